@@ -10,7 +10,13 @@ Device::Device(std::shared_ptr<Clock> clock, std::shared_ptr<LogSink> log, std::
     : clock_(std::move(clock)), log_(std::move(log)), random_(seed) {}
 
 Device::~Device() {
+    EndExtensions();
     if (running == this) running = nullptr;
+}
+
+void Device::EndExtensions() {
+    while (!extensionOrder_.empty()) extensionOrder_.pop_back();
+    extensions_.clear();
 }
 
 Device& Device::Current() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -38,6 +41,19 @@ public:
     RandomSource& GetRandom() { return random_; }
     FrameTime& GetTime() { return time_; }
 
+    /// Per-device state of an engine module (its tweens, its physics world, ...), made on first use and
+    /// ended with the device, last made first ended.
+    template <class T>
+    T& Extension() {
+        auto found = extensions_.find(typeid(T));
+        if (found != extensions_.end()) return *static_cast<T*>(found->second);
+        auto made = std::make_unique<Holder<T>>();
+        T& value = made->value;
+        extensions_.emplace(typeid(T), &value);
+        extensionOrder_.push_back(std::move(made));
+        return value;
+    }
+
     /// Makes this device the running one until the scope ends.
     class Scope {
     public:
@@ -50,11 +66,26 @@ public:
         Device* previous_;
     };
 
+protected:
+    /// Ends every extension, newest first; a device whose extensions refer to its other parts calls this
+    /// before those parts go.
+    void EndExtensions();
+
 private:
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+    };
+    template <class T>
+    struct Holder : HolderBase {
+        T value;
+    };
+
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<LogSink> log_;
     RandomSource random_;
     FrameTime time_;
+    std::unordered_map<std::type_index, void*> extensions_;
+    std::vector<std::unique_ptr<HolderBase>> extensionOrder_;
 };
 
 /// The running device's frame time, in the words the game uses.

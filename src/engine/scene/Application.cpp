@@ -333,8 +333,10 @@ void Application::DestroyNow(const std::vector<SceneObject*>& objects) {
     std::erase_if(live_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(awaitingStart_, [](Component* c) { return !c->IsAlive(); });
 
-    for (SceneObject* o : all) {
-        if (o->parent_ && dying.count(o->parent_)) continue;  // freed with its parent
+    std::vector<SceneObject*> tops;  // the rest are freed with their parents
+    for (SceneObject* o : all)
+        if (!o->parent_ || !dying.count(o->parent_)) tops.push_back(o);
+    for (SceneObject* o : tops) {
         if (o->parent_) {
             auto& siblings = o->parent_->children_;
             std::erase(o->parent_->childList_, o);

@@ -1,5 +1,7 @@
 # ez_library(NAME FOLDER DEPS...): a static library of every source in FOLDER.
 # ez_tests(NAME FOLDER DEPS...): one test program of every source in FOLDER, registered with ctest.
+# ez_network_tests(NAME FOLDER DEPS...): the same for a program whose tests open sockets; its tests carry the ctest
+#   label `network`.
 # Our own code builds with warnings as errors; third-party headers come in as system headers.
 
 function(ez_warnings target)
@@ -21,11 +23,31 @@ endfunction()
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-function(ez_tests name folder)
+# Network isolation. No test may send a datagram onto the machine's real network; loopback only.
+# scripts/test runs every ctest invocation inside a private network namespace (scripts/lib/netns.sh:
+# `unshare -n` as root, `unshare -rn` otherwise, with only `lo` brought up), so even a test that forgot its label
+# reaches nothing but 127.0.0.1 and ::1. Where the system allows no namespace (or EZ_NO_NETNS=reason is set),
+# scripts/test runs `ctest -LE network` and prints that the `network` tests were skipped, with the reason.
+# So: a test program that opens any socket, even on loopback, is declared with ez_network_tests, never ez_tests.
+# By hand: `unshare -rn sh -c 'ip link set lo up && ctest --test-dir build'`, or `ctest -LE network`.
+
+function(ez_add_tests name folder labels)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} test-support GTest::gmock GTest::gtest_main)
   ez_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  set(properties)
+  if(labels)
+    set(properties PROPERTIES LABELS "${labels}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 ${properties})
+endfunction()
+
+function(ez_tests name folder)
+  ez_add_tests(${name} ${folder} "" ${ARGN})
+endfunction()
+
+function(ez_network_tests name folder)
+  ez_add_tests(${name} ${folder} network ${ARGN})
 endfunction()

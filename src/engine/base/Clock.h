@@ -27,7 +27,9 @@ public:
 class FakeClock : public Clock {
 public:
     double Now() const override { return now_; }
-    WallTime WallNow() const override { return wall_ + std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(now_)); }
+    WallTime WallNow() const override {
+        return wall_ + std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(now_));
+    }
     std::chrono::minutes UtcOffset(WallTime) const override { return offset_; }
 
     void Advance(double seconds) { now_ += seconds; }

@@ -90,7 +90,10 @@ private:
 
 /// The running device's frame time, in the words the game uses.
 namespace Time {
-inline float DeltaTime() { return Device::Current().GetTime().inFixedStep ? FrameTime::FixedStep * Device::Current().GetTime().timeScale : Device::Current().GetTime().delta; }
+inline float DeltaTime() {
+    return Device::Current().GetTime().inFixedStep ? FrameTime::FixedStep * Device::Current().GetTime().timeScale
+                                                   : Device::Current().GetTime().delta;
+}
 inline float UnscaledDeltaTime() { return Device::Current().GetTime().unscaledDelta; }
 inline float FixedDeltaTime() { return FrameTime::FixedStep; }
 inline double TimeSinceStart() { return Device::Current().GetTime().time; }

@@ -24,8 +24,7 @@ public:
     Ref(T& target) : Ref(&target) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : anchor_(other.anchor_), target_(other.target_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : anchor_(other.anchor_), target_(other.target_) {}
 
     /// The target, or nullptr when it is gone.
     T* Get() const { return anchor_ && anchor_->target ? target_ : nullptr; }

@@ -2,7 +2,6 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
 #include <limits>
 
 // Left-handed, y up, z forward; angles in degrees; 32-bit floats.

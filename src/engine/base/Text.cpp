@@ -105,8 +105,13 @@ LocalParts Split(Clock::WallTime at, minutes utcOffset) {
     year_month_day date{day};
     std::int64_t t = (local - day).count();
     constexpr std::int64_t perSecond = Ticks::period::den;
-    return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-            t / (3600 * perSecond), t / (60 * perSecond) % 60, t / perSecond % 60, t % perSecond};
+    return {static_cast<int>(date.year()),
+            static_cast<unsigned>(date.month()),
+            static_cast<unsigned>(date.day()),
+            t / (3600 * perSecond),
+            t / (60 * perSecond) % 60,
+            t / perSecond % 60,
+            t % perSecond};
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }

@@ -18,13 +18,13 @@ class EditorAids;
 
 /// The parts of one frame, in the order they run. Engine modules hook into them.
 enum class FramePhase {
-    Input,         ///< input messages
-    Network,       ///< network messages (service callbacks follow it)
-    FixedStep,     ///< once per fixed step, after the components' fixed steps: physics, then triggers
-    Animation,     ///< after routines and tweens: animation events and root motion
-    Rigs,          ///< after the late steps: rigs, then the camera
+    Input,      ///< input messages
+    Network,    ///< network messages (service callbacks follow it)
+    FixedStep,  ///< once per fixed step, after the components' fixed steps: physics, then triggers
+    Animation,  ///< after routines and tweens: animation events and root motion
+    Rigs,       ///< after the late steps: rigs, then the camera
     Draw,
-    NetworkSend,   ///< the last thing in a frame
+    NetworkSend,  ///< the last thing in a frame
     Count
 };
 

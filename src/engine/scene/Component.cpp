@@ -10,7 +10,8 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     Application& app = *object_->app_;
     if (enabled) {
-        if (created_ && !destroying_ && !object_->destroying_ && object_->ActiveInHierarchy()) app.EnableComponent(*this);
+        if (created_ && !destroying_ && !object_->destroying_ && object_->ActiveInHierarchy())
+            app.EnableComponent(*this);
     } else {
         app.DisableComponent(*this);
     }

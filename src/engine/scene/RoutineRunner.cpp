@@ -188,7 +188,6 @@ void RoutineRunner::Sweep() {
 }
 
 int RoutineRunner::Count() const {
-    return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](const StatePtr& s) {
-        return !s->done && !s->stopped;
-    }));
+    return static_cast<int>(
+        std::count_if(routines_.begin(), routines_.end(), [](const StatePtr& s) { return !s->done && !s->stopped; }));
 }

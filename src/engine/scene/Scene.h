@@ -10,7 +10,8 @@
 /// A loaded scene: its name, its place in the build list and its root objects.
 class Scene {
 public:
-    Scene(Application& app, std::string name, int buildIndex) : app_(&app), name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(Application& app, std::string name, int buildIndex)
+        : app_(&app), name_(std::move(name)), buildIndex_(buildIndex) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 

@@ -1,10 +1,9 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
-#include <stdexcept>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <stdexcept>
 
 #include "engine/scene/Application.h"
 
@@ -148,8 +147,8 @@ void SceneObject::MarkPoseChanged() {
 
 void SceneObject::UpdateWorld() const {
     if (!worldDirty_) return;
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
+    Matrix4 local =
+        glm::translate(Matrix4(1), localPosition_) * glm::toMat4(localRotation_) * glm::scale(Matrix4(1), localScale_);
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
     worldDirty_ = false;
 }
@@ -207,11 +206,7 @@ void SceneObject::SetPositionAndRotation(Vector3 position, Quaternion rotation) 
 
 Vector3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
-Vector3 SceneObject::EulerAngles() const {
-    Vector3 e = glm::degrees(glm::eulerAngles(Rotation()));
-    for (int i = 0; i < 3; ++i) e[i] = e[i] < 0 ? e[i] + 360 : e[i];
-    return e;
-}
+Vector3 SceneObject::EulerAngles() const { return Math::EulerAngles(Rotation()); }
 
 Vector3 SceneObject::Forward() const { return Rotation() * Math::Forward; }
 Vector3 SceneObject::Right() const { return Rotation() * Math::Right; }
@@ -219,8 +214,8 @@ Vector3 SceneObject::Up() const { return Rotation() * Math::Up; }
 
 void SceneObject::LookAt(Vector3 target, Vector3 up) {
     const Vector3 direction = target - Position();
-    if (glm::length(direction) < Math::NormalizeLimit) return;
-    SetRotation(glm::quatLookAtLH(glm::normalize(direction), up));
+    if (Math::Length(direction) <= Math::NormalizeLimit) return;
+    SetRotation(Math::LookRotation(direction, up));
 }
 
 Vector3 SceneObject::TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1)); }

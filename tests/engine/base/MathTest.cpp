@@ -23,9 +23,9 @@ constexpr float Tolerance = 1e-5f;
     if (std::fabs(d - 1) <= tolerance && std::fabs(glm::length(actual) - 1) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.w << "; " << actual.x << ", " << actual.y << ", "
-                                         << actual.z << ") is not (" << expected.w << "; " << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "(" << actual.w << "; " << actual.x << ", " << actual.y << ", " << actual.z
+                                         << ") is not (" << expected.w << "; " << expected.x << ", " << expected.y
+                                         << ", " << expected.z << ")";
 }
 
 TEST(Math, Numbers) {
@@ -67,8 +67,15 @@ TEST(Math, RepeatPingPongAndDeltaAngle) {
     struct Turn {
         float from, to, delta;
     };
-    for (auto c : std::vector<Turn>{{0, 90, 90}, {10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {180, 0, 180},
-                                    {0, -180, 180}, {720, 45, 45}, {-90, 90, 180}, {30, 30, 0}}) {
+    for (auto c : std::vector<Turn>{{0, 90, 90},
+                                    {10, 350, -20},
+                                    {350, 10, 20},
+                                    {0, 180, 180},
+                                    {180, 0, 180},
+                                    {0, -180, 180},
+                                    {720, 45, 45},
+                                    {-90, 90, 180},
+                                    {30, 30, 0}}) {
         EXPECT_NEAR(Math::DeltaAngle(c.from, c.to), c.delta, Tolerance) << c.from << " to " << c.to;
     }
 }

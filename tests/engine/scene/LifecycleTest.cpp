@@ -55,9 +55,9 @@ TEST_F(Lifecycle, ASceneRunsAllCreationStepsThenAllEnableStepsThenFirstFrames) {
                     scene.AddObject("B").AddComponent<Recorder>("b");
                 }}});
     t.Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a1:create", "b:create", "a:enable", "a1:enable",
-                                                 "b:enable", "a:first", "a1:first", "b:first", "a:frame",
-                                                 "a1:frame", "b:frame"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:create", "a1:create", "b:create", "a:enable", "a1:enable", "b:enable",
+                                        "a:first", "a1:first", "b:first", "a:frame", "a1:frame", "b:frame"}));
     journal.clear();
     t.Frame(0.02);
     EXPECT_EQ(journal, (std::vector<std::string>{"a:fixed", "a1:fixed", "b:fixed"}));
@@ -167,8 +167,8 @@ TEST_F(Lifecycle, DisablingAComponentStopsItsStepsButNotItsRoutines) {
     r.SetEnabled(true);
     t.Frame(0.005);
     EXPECT_EQ(r.frames, 2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r:create", "r:enable", "r:first", "r:frame", "r:disable",
-                                                 "r:enable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r:create", "r:enable", "r:first", "r:frame", "r:disable", "r:enable"}));
 }
 
 TEST_F(Lifecycle, HierarchyKeepsWorldPosesAndFindsByPath) {

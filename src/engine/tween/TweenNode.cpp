@@ -120,7 +120,8 @@ void TweenNode::ResetCycle() {
 }
 
 TweenSequenceNode::~TweenSequenceNode() {
-    for (auto& item : items_) item.node->Detach();
+    for (auto& item : items_)
+        if (item.node) item.node->Detach();  // intervals have none until the layout
 }
 
 void TweenSequenceNode::Add(TweenPlacement placement, double at, std::shared_ptr<TweenNode> node, bool isCallback) {

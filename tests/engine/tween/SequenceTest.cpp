@@ -152,6 +152,9 @@ TEST_F(SequenceTest, ASequenceIsBuiltBeforeItsFirstStep) {
     EXPECT_THROW(sequence.AppendInterval(1), std::logic_error);
     TweenHandle none;
     EXPECT_NO_THROW(Tween::Sequence(&owner).Append(none));
+    Tween::Sequence(&owner).AppendInterval(1).Append(Tween::DelayedCall(&owner, 1, [] {})).Kill();
+    Quarter();  // dropped before it was ever laid out
+    EXPECT_EQ(runner.Count(), 3);  // the first sequence, the one holding `taken`, and `stepped`
 }
 
 TEST_F(SequenceTest, LoopsReplayTheTimelineAndItsCallbacks) {

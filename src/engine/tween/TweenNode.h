@@ -28,7 +28,7 @@ public:
     bool Started() const { return started_; }
     /// Stepped at least once; a sequence no longer changes and a tween no longer joins one.
     bool Stepped() const { return stepped_; }
-    /// Part of a sequence, which steps it; the runner drops it from its own list.
+    /// Held by a sequence, which steps it; the runner drops it from its own list.
     bool Nested() const { return nested_; }
     bool RealTime() const { return realTime_; }
     const Tracked* Owner() const { return owner_; }

@@ -112,21 +112,21 @@ SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObje
 
 /// The level choice that slides in from the right: a scrolling list of six levels, only the first open.
 SceneObject& LevelPanel(SceneObject& root) {
-    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, {760, 820}, {-420, -40});
+    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, {760, 720}, {-150, -100});
     SceneObject& object = panel.Object();
     auto& slide = object.AddComponent<SlideAnimator>();
-    slide.startPosition = {520, -40};
-    slide.endPosition = {-420, -40};
+    slide.startPosition = {800, -100};
+    slide.endPosition = {-150, -100};
     slide.duration = 0.45f;
     slide.ease = Ease::OutCubic;
 
     Label& title =
-        Text(Box(object, "Title", {0.5f, 1}, {680, 90}, {0, -60}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
+        Text(Box(object, "Title", {0.5f, 1}, {680, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
     (void)title;
     Label& chosen =
-        Text(Box(object, "Chosen", {0.5f, 0}, {680, 60}, {0, 150}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
+        Text(Box(object, "Chosen", {0.5f, 0}, {680, 60}, {0, 130}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
 
-    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {680, 470}, {0, 20});
+    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {680, 400}, {0, 40});
     auto& scroll = viewport.Object().AddComponent<ScrollView>();
     viewport.Object().AddComponent<Image>().color = Color::Rgb(0x000000, 0.18f);
     SceneObject& content = viewport.Object().AddChild("Content");
@@ -148,10 +148,11 @@ SceneObject& LevelPanel(SceneObject& root) {
                            if (chosenRef) chosenRef->text = "LEVEL " + std::to_string(level) + " SELECTED";
                        });
         tile.interactable = open;
+        tile.disabledColor = {0.85f, 0.85f, 0.85f, 0.9f};
     }
 
     Ref<SceneObject> self = &object;
-    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 70}, Palette::PanelEdge, [self] {
+    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 30}, Palette::PanelEdge, [self] {
         if (self) self->SetActive(false);
     });
     object.SetActive(false);
@@ -160,7 +161,7 @@ SceneObject& LevelPanel(SceneObject& root) {
 
 /// The settings window, modal over the menu.
 SceneObject& SettingsWindow(SceneObject& canvasRoot) {
-    SceneObject& object = canvasRoot.AddChild("Settings");
+    SceneObject& object = canvasRoot.AddChild("Settings Window");
     object.AddComponent<RectTransform>().Stretch();
     Blocker(object);
     Image& window = Panel(object, "Window", {0.5f, 0.5f}, {720, 560});
@@ -188,11 +189,11 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
         });
         return &button;
     };
-    Button* musicButton = toggle("MUSIC", -190, true);
-    Button* soundButton = toggle("SOUND", -310, false);
+    Button* musicButton = toggle("MUSIC", -160, true);
+    Button* soundButton = toggle("SOUND", -285, false);
 
     auto& popup = object.AddComponent<PopupAnimator>();
-    Button& close = MenuButton(w, "Close", "CLOSE", {0.5f, 0}, {300, 90}, {0, 80}, Palette::Accent, nullptr);
+    Button& close = MenuButton(w, "Close", "CLOSE", {0.5f, 0}, {300, 90}, {0, 45}, Palette::Accent, nullptr);
     Ref<PopupAnimator> popupRef = &popup;
     close.onClick.Add(&close, [popupRef] {
         if (popupRef) popupRef->Close();

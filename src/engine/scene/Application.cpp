@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/scene/EditorAids.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace {
 constexpr int MaxFixedStepsPerFrame = 5;
@@ -75,6 +76,7 @@ void Application::Step() {
 
     ForEachLive([](Component& c) { c.OnFrame(); });
     routines_.ResumeFrame(time.time, time.realTime, time.frameCount);
+    Extension<TweenRunner>().Step(time.delta, time.unscaledDelta);
     raise(FramePhase::Animation);
     ForEachLive([](Component& c) { c.OnLateFrame(); });
     raise(FramePhase::Rigs);

@@ -464,6 +464,8 @@ void Animator::Advance(float seconds) {
         }
     }
 
+    // An event may have switched the animator off; its motion then goes nowhere.
+    if (!IsActiveAndEnabled()) return;
     if (applyRootMotion && (rootMove != Math::Zero || rootTurn != Math::Identity)) {
         SceneObject& o = Object();
         const Vector3 worldMove = o.Rotation() * (rootMove * o.LossyScale());

@@ -327,13 +327,10 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents, Quaternion rotation,
                           std::span<Collider*> results, LayerMask mask, TriggerQuery triggers) {
     impl_->SyncAll();
-    std::unique_ptr<btCollisionShape> probe;
-    if (shape == Collider::Shape::Box)
-        probe = std::make_unique<btBoxShape>(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
-    else
-        probe = std::make_unique<btSphereShape>(std::max(halfExtents.x, 1e-4f));
+    btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
+    btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
     btCollisionObject query;
-    query.setCollisionShape(probe.get());
+    query.setCollisionShape(shape == Collider::Shape::Box ? static_cast<btCollisionShape*>(&box) : &sphere);
     query.setWorldTransform(Pose(center, rotation));
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};

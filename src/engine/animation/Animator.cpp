@@ -77,6 +77,7 @@ void Animator::OnDisable() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    ++generation_;
     values_.clear();
     layers_.clear();
     bindings_.clear();
@@ -314,7 +315,9 @@ void Animator::AdvanceState(int layer, Playing& playing, float seconds) {
         playing.time = 1;
 }
 
-void Animator::FireEvents(int layer, const Playing& playing) {
+void Animator::FireEvents(int layer, Playing playing) {
+    const auto keep = controller_;  // its clips stay while handlers run
+    const int generation = generation_;
     const auto motions = Motions(layer, playing.state);
     if (motions.empty()) return;
     // Events come from the heaviest motion of a blend, so that a blend of two walks steps once.
@@ -328,6 +331,7 @@ void Animator::FireEvents(int layer, const Playing& playing) {
         for (const AnimationEvent& e : clip->Events()) {
             const float at = static_cast<float>(pass) + e.time / clip->Length();
             if (at > from && at <= to) OnEvent.Raise(e);
+            if (generation_ != generation) return;
         }
 }
 
@@ -463,12 +467,17 @@ void Animator::Advance(float seconds) {
         }
     }
 
+    // Handlers may change the controller or switch the animator off; either ends this step.
+    const int generation = generation_;
+    auto changed = [&] { return generation_ != generation || !IsActiveAndEnabled(); };
     for (int i = 0; i < LayerCount(); ++i) {
+        if (layers_[static_cast<std::size_t>(i)].current.state < 0) continue;
+        FireEvents(i, layers_[static_cast<std::size_t>(i)].current);
+        if (changed()) return;
         LayerState& l = layers_[static_cast<std::size_t>(i)];
-        if (l.current.state < 0) continue;
-        FireEvents(i, l.current);
         if (l.inTransition) {
             FireEvents(i, l.next);
+            if (changed()) return;
             if (l.elapsed >= l.duration) {
                 l.current = l.next;
                 l.inTransition = false;
@@ -476,8 +485,6 @@ void Animator::Advance(float seconds) {
         }
     }
 
-    // An event may have switched the animator off; its motion then goes nowhere.
-    if (!IsActiveAndEnabled()) return;
     if (applyRootMotion && (rootMove != Math::Zero || rootTurn != Math::Identity)) {
         SceneObject& o = Object();
         const Vector3 worldMove = o.Rotation() * (rootMove * o.LossyScale());

@@ -103,7 +103,7 @@ private:
     void Bind();
     void StartTransitions(int layer);
     void AdvanceState(int layer, Playing& playing, float seconds);
-    void FireEvents(int layer, const Playing& playing);
+    void FireEvents(int layer, Playing playing);
     float StateLength(int layer, int state) const;
     /// The one or two motions of a state that play now, with their blend weights.
     struct Motion {
@@ -127,5 +127,6 @@ private:
     /// For each clip, the binding of each of its tracks: positions, then rotations, then values.
     std::unordered_map<const AnimationClip*, std::vector<std::size_t>> tracks_;
     bool bound_ = false;
+    int generation_ = 0;  ///< counts controller changes, which an event handler may make
     float speed_ = 1;
 };

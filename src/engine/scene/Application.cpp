@@ -210,6 +210,7 @@ SceneObject& Application::Instantiate(const Template& source, SceneObject* paren
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
     } catch (...) {
         --building_;
@@ -230,6 +231,7 @@ SceneObject& Application::Instantiate(const Template& source, Vector3 position, 
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
         root->SetPositionAndRotation(position, rotation);
     } catch (...) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "session/network/NetworkString.h"
+
+#include <gtest/gtest.h>
 
 using UI::Network::NetworkString;
 

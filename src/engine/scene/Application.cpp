@@ -212,6 +212,7 @@ SceneObject& Application::Instantiate(const Template& source, SceneObject* paren
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
     } catch (...) {
         --building_;
@@ -232,6 +233,7 @@ SceneObject& Application::Instantiate(const Template& source, Vector3 position, 
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
         root->SetPositionAndRotation(position, rotation);
     } catch (...) {

@@ -62,6 +62,14 @@ void Application::Step() {
     raise(FramePhase::Input);
     raise(FramePhase::Network);
     RunPosted();
+    if (quitRequested_ && !quitRaised_) {
+        quitRaised_ = true;
+        try {
+            OnQuit.Raise();
+        } catch (const std::exception& e) {
+            Log::Error("Exception in a quit handler: {}", e.what());
+        }
+    }
     RunFirstFrameSteps();
 
     fixedBacklog_ += time.delta;
@@ -134,6 +142,18 @@ void Application::RunPosted() {
             Log::Error("Exception in a service callback: {}", e.what());
         }
     }
+}
+
+void Application::HoldQuit(const Tracked& owner, std::function<bool()> busy) {
+    std::erase_if(quitHolds_, [](const QuitHold& hold) { return !hold.owner->target; });
+    quitHolds_.push_back({owner.Anchor(), std::move(busy)});
+}
+
+bool Application::ReadyToEnd() const {
+    if (!quitRaised_) return false;
+    for (const QuitHold& hold : quitHolds_)
+        if (hold.owner->target && hold.busy()) return false;
+    return true;
 }
 
 void Application::Post(std::shared_ptr<LifeAnchor> owner, std::function<void()> callback) {

@@ -613,7 +613,7 @@ void NetworkController::DespawnFromHost(Reader& in) {
     if (destroy) Destroy(object->Object());
 }
 
-NetworkBehaviour* NetworkController::Target(Peer& from, Reader& in, const char* what) {
+NetworkBehaviour* NetworkController::Target(Peer& from, Reader& in, const char* what, bool unordered) {
     std::uint64_t id = 0, index = 0;
     if (!in.Packed(id) || !in.Packed(index)) {
         Reject(from.id, fmt::format("a malformed {}", what));
@@ -621,7 +621,9 @@ NetworkBehaviour* NetworkController::Target(Peer& from, Reader& in, const char* 
     }
     NetworkObject* object = SpawnedObject(id);
     if (!object) {
-        if (!despawned_.count(id)) Reject(from.id, fmt::format("a {} for the unknown object {}", what, id));
+        // On the unordered channel an update may overtake its object's spawn or trail its despawn.
+        if (!despawned_.count(id) && !unordered)
+            Reject(from.id, fmt::format("a {} for the unknown object {}", what, id));
         return nullptr;
     }
     if (index >= object->behaviours_.size()) {
@@ -678,7 +680,7 @@ void NetworkController::CallFrom(Peer& from, Reader& in) {
 }
 
 void NetworkController::UnreliableFrom(Peer& from, Reader& in, std::span<const std::uint8_t> body) {
-    NetworkBehaviour* behaviour = Target(from, in, "state update");
+    NetworkBehaviour* behaviour = Target(from, in, "state update", true);
     if (!behaviour) return;
     const ClientId sender = from.id;
     if (role_ == Role::Host && behaviour->object_->owner_ != sender)

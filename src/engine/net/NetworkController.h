@@ -118,7 +118,7 @@ private:
     void RemoveClient(Peer& peer, bool tellTransport);
     void LostServer();
     /// Finds the object and behaviour a message names, logging an unknown one (a despawned one quietly).
-    NetworkBehaviour* Target(Peer& from, Reader& in, const char* what);
+    NetworkBehaviour* Target(Peer& from, Reader& in, const char* what, bool unordered = false);
     void Reject(ClientId from, const std::string& why, LogLevel level = LogLevel::Warning);
 
     // Outgoing.

@@ -29,11 +29,11 @@ void Connect(NetRig& rig, TestApp& host, std::vector<TestApp*> clients) {
 }  // namespace
 
 TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
+    Notices onHost, onClient;
     NetRig rig;
     rig.network.SetConditions({0.05, 0, 0});
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
-    Notices onHost, onClient;
     onHost.Watch(host);
     onClient.Watch(client);
     Connect(rig, host, {&client});
@@ -55,10 +55,10 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
 }
 
 TEST(NetSession, ShutdownEndsEveryObjectAndTheHostCanHostAgain) {
+    Notices onHost, onClient;
     NetRig rig;
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
-    Notices onHost, onClient;
     onHost.Watch(host);
     onClient.Watch(client);
     Connect(rig, host, {&client});
@@ -95,11 +95,12 @@ TEST(NetSession, ShutdownEndsEveryObjectAndTheHostCanHostAgain) {
 }
 
 TEST(NetSession, APeerThatFallsSilentIsNoticedWithinEightSeconds) {
+    Notices onHost, onClient;
+    Notices onHost2;
     NetRig rig;
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
     TestApp& other = rig.Add();
-    Notices onHost, onClient;
     onHost.Watch(host);
     onClient.Watch(client);
     Connect(rig, host, {&client, &other});
@@ -115,7 +116,6 @@ TEST(NetSession, APeerThatFallsSilentIsNoticedWithinEightSeconds) {
     NetRig rig2;
     TestApp& host2 = rig2.Add();
     TestApp& quiet = rig2.Add();
-    Notices onHost2;
     onHost2.Watch(host2);
     Connect(rig2, host2, {&quiet});
     onHost2.lines.clear();
@@ -124,11 +124,12 @@ TEST(NetSession, APeerThatFallsSilentIsNoticedWithinEightSeconds) {
 }
 
 TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost) {
+    Notices onClient;
+    Notices onRival;
     NetRig rig;
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
     TestApp& rival = rig.Add();
-    Notices onClient;
     onClient.Watch(client);
     ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(12);
@@ -143,7 +144,6 @@ TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost
     // Nobody there at all: the attempt ends with a transport failure after its long timeout.
     NetRig::Net(rival, [](NetworkController& n) { n.SetConnectionData("127.0.0.1", 9999); });
     ASSERT_TRUE(NetRig::Net(rival, [](NetworkController& n) { return n.StartClient(); }));
-    Notices onRival;
     onRival.Watch(rival);
     rival.log().ExpectError("Could not reach a host");
     rig.RunFor(NetworkController::ConnectTimeout + 1);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/scene/EditorAids.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace {
 constexpr int MaxFixedStepsPerFrame = 5;
@@ -51,16 +52,21 @@ void Application::Step() {
     ++time.frameCount;
 
     auto raise = [this](FramePhase phase) {
-        try {
-            Phase(phase).Raise();
-        } catch (const std::exception& e) {
-            Log::Error("Exception in the engine's frame: {}", e.what());
-        }
+        Phase(phase).RaiseEach(
+            [](const std::exception& e) { Log::Error("Exception in the engine's frame: {}", e.what()); });
     };
 
     raise(FramePhase::Input);
     raise(FramePhase::Network);
     RunPosted();
+    if (quitRequested_ && !quitRaised_) {
+        quitRaised_ = true;
+        try {
+            OnQuit.Raise();
+        } catch (const std::exception& e) {
+            Log::Error("Exception in a quit handler: {}", e.what());
+        }
+    }
     RunFirstFrameSteps();
 
     fixedBacklog_ += time.delta;
@@ -75,6 +81,7 @@ void Application::Step() {
 
     ForEachLive([](Component& c) { c.OnFrame(); });
     routines_.ResumeFrame(time.time, time.realTime, time.frameCount);
+    Extension<TweenRunner>().Step(time.delta, time.unscaledDelta);
     raise(FramePhase::Animation);
     ForEachLive([](Component& c) { c.OnLateFrame(); });
     raise(FramePhase::Rigs);
@@ -132,6 +139,18 @@ void Application::RunPosted() {
             Log::Error("Exception in a service callback: {}", e.what());
         }
     }
+}
+
+void Application::HoldQuit(const Tracked& owner, std::function<bool()> busy) {
+    std::erase_if(quitHolds_, [](const QuitHold& hold) { return !hold.owner->target; });
+    quitHolds_.push_back({owner.Anchor(), std::move(busy)});
+}
+
+bool Application::ReadyToEnd() const {
+    if (!quitRaised_) return false;
+    for (const QuitHold& hold : quitHolds_)
+        if (hold.owner->target && hold.busy()) return false;
+    return true;
 }
 
 void Application::Post(std::shared_ptr<LifeAnchor> owner, std::function<void()> callback) {
@@ -417,11 +436,8 @@ void Application::RunLoad() {
     CreateAndEnable(std::vector<SceneObject*>(active_->Roots()));
 
     auto raise = [&](auto& event, auto&&... args) {
-        try {
-            event.Raise(args...);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in a scene-load handler: {}", e.what());
-        }
+        event.RaiseEach([](const std::exception& e) { Log::Error("Exception in a scene-load handler: {}", e.what()); },
+                        args...);
     };
     raise(OnSceneLoaded, *active_, LoadSceneMode::Single);
     raise(OnSceneBuilt, *active_);

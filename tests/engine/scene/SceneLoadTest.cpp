@@ -132,3 +132,37 @@ TEST(SceneLoad, TemplatesBuildTheirTreeBeforeAnyStep) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Ends its own object and asks for a scene from inside a notification, as a return to the menu does.
+class Quitter : public Component {
+public:
+    Event<> OnQuit;
+
+protected:
+    void OnCreate() override { OnQuit.Add(this, &Quitter::Quit); }
+
+private:
+    void Quit() {
+        Destroy(Object());
+        Application::Current().LoadScene("Level");
+        OnQuit.Add(this, &Quitter::Quit);  // added during its own raise: not called by it
+    }
+};
+
+TEST(SceneLoad, AHandlerCanEndItsObjectAndLoadAScene) {
+    TestApp t({{"Menu", nullptr}, {"Level", nullptr}});
+    t.Frame();
+    EXPECT_FALSE(t->IsLoadingScene());
+    auto& quitter = t->CreateObject("Quitter").AddComponent<Quitter>();
+    Ref<Quitter> ref = quitter;
+    quitter.OnQuit.Raise();
+    EXPECT_TRUE(ref);  // ends at the end of the frame, not on the handler's stack
+    EXPECT_EQ(t->ActiveScene().Name(), "Menu");
+    t.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(t->ActiveScene().Name(), "Level");
+}
+
+}  // namespace

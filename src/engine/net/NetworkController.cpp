@@ -11,20 +11,21 @@ namespace {
 
 /// Message types. Each message is framed as its type, its packed length, then its body.
 enum Msg : std::uint8_t {
-    Hello = 1,  // client: magic, protocol version
-    Welcome,    // host: protocol version, the client's id, the connected clients
-    Refuse,     // host: why
-    Joined,     // host: a client id
-    Left,       // host: a client id
-    Load,       // host: scene name
-    Loaded,     // client: scene name
-    Spawn,      // host: object, owner, flags, source, pose, values
-    Despawn,    // host: object, whether to destroy it
-    Value,      // object, behaviour, value, change
-    Call,       // object, behaviour, call, payload
-    Stop,       // host: the session ends
-    Ping,       // either, unreliable: still here
-    Unreliable  // object, behaviour, bytes
+    Hello = 1,   // client: magic, protocol version
+    Welcome,     // host: protocol version, the client's id, the connected clients
+    Refuse,      // host: why
+    Joined,      // host: a client id
+    Left,        // host: a client id
+    Load,        // host: scene name
+    Loaded,      // client: scene name
+    Spawn,       // host: object, owner, flags, source, pose, values
+    Despawn,     // host: object, whether to destroy it
+    Value,       // object, behaviour, value, change
+    Call,        // object, behaviour, call, payload
+    Stop,        // host: the session ends
+    Ping,        // either, unreliable: still here
+    Unreliable,  // object, behaviour, bytes
+    Synced       // host: every object of the scene that still lives has been spawned
 };
 
 constexpr std::uint32_t Magic = 0x45'5a'4e'31;  // "EZN1"
@@ -261,6 +262,7 @@ void NetworkController::SceneBuilt(Scene& scene) {
     if (role_ == Role::Host) {
         for (auto& ref : std::vector<Ref<NetworkObject>>(sceneObjects_))
             if (NetworkObject* o = ref.Get(); o && !o->spawned_) SpawnOnHost(*o, ServerClientId, false, true);
+        ToAll(Synced, {}, Delivery::Reliable);
     } else if (holdingFor_ == scene.Name()) {
         holdingFor_.clear();
         ReleaseHeld();
@@ -429,6 +431,12 @@ void NetworkController::HandleMessage(Peer& from, std::uint8_t type, std::span<c
         case Value: return ValueFrom(from, in, body);
         case Call: return CallFrom(from, in);
         case Unreliable: return UnreliableFrom(from, in, body);
+        case Synced:
+            // The scene's own objects that the host no longer has end here too.
+            for (auto& ref : sceneObjects_)
+                if (NetworkObject* o = ref.Get(); o && !o->spawned_ && !o->Object().IsDestroying())
+                    Destroy(o->Object());
+            return;
         case Stop: Log::Info("[Network] The host ended the session"); return LostServer();
         case Ping: return;
         default: return Reject(from.id, fmt::format("a message of unknown type {}", type));
@@ -465,13 +473,17 @@ void NetworkController::Greet(Peer& peer, Reader& in) {
         load.Text(networkScene_);
         Queue(peer, Load, load.Data(), Delivery::Reliable);
     }
+    // While a load is under way, the objects that end with the old scene are left out: the new scene's
+    // own follow once it is built.
+    const bool loading = Application::Current().IsLoadingScene();
     for (NetworkObjectId id : spawnOrder_) {
         NetworkObject* o = SpawnedObject(id);
-        if (!o || !o->announced_) continue;
+        if (!o || !o->announced_ || (loading && o->destroyWithScene_)) continue;
         ::Writer spawn;
         WriteSpawn(*o, spawn);
         Queue(peer, Spawn, spawn.Data(), Delivery::Reliable);
     }
+    if (!loading && !networkScene_.empty()) Queue(peer, Synced, {}, Delivery::Reliable);
     Log::Info("[Network] Client {} connected", peer.id);
     OnClientConnected.Raise(peer.id);
 }

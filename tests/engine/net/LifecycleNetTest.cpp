@@ -149,3 +149,17 @@ TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost
     rig.RunFor(NetworkController::ConnectTimeout + 1);
     EXPECT_EQ(onRival.lines, (std::vector<std::string>{"transport failure"}));
 }
+
+TEST(NetSession, ALateJoinerEndsTheSceneObjectsThatTheHostNoLongerHas) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& late = rig.Add();
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
+    rig.RunFor(0.5);
+    host.In([&] { Destroy(*host->FindObject("Lever")); });
+    rig.RunFor(0.5);
+    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    EXPECT_TRUE(NetRig::Find(late, "Door")->IsSpawned());
+    EXPECT_EQ(NetRig::Find(late, "Lever"), nullptr);
+}

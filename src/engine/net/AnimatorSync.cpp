@@ -15,7 +15,7 @@ AnimatorParameters* AnimatorSync::Animator() const { return Object().GetComponen
 
 bool AnimatorSync::IsAuthority() const { return IsServerAuthoritative() ? IsServer() : IsOwner(); }
 
-void AnimatorSync::OnNetworkSpawn() {
+void AnimatorSync::OnSpawned() {
     sent_.clear();
     lastSent_ = -1;
 }

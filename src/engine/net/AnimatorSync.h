@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkedComponent.h"
 #include "engine/net/RemoteCall.h"
 
 /// What an animator offers for keeping it in step: its parameters by name. The engine's animator
@@ -30,7 +30,7 @@ public:
 /// Keeps the animator parameters of an object's copies in step: the authority's bool, integer and float
 /// parameters are sent when they change, and triggers set through `SetTrigger` fire on every copy. The
 /// host is the authority unless a subclass says otherwise; then the owner is.
-class AnimatorSync : public NetworkBehaviour {
+class AnimatorSync : public NetworkedComponent {
 public:
     /// Sets the trigger here and, from the authority, on every other copy.
     void SetTrigger(const std::string& name);
@@ -39,7 +39,7 @@ public:
 protected:
     /// Whether the host, rather than the object's owner, drives the parameters.
     virtual bool IsServerAuthoritative() const { return true; }
-    void OnNetworkSpawn() override;
+    void OnSpawned() override;
     void OnLateFrame() override;
 
 private:

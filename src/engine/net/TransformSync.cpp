@@ -52,7 +52,7 @@ bool ReadRotation(Reader& in, Quaternion& q) {
 
 bool TransformSync::IsAuthority() const { return ownerAuthority ? IsOwner() : IsServer(); }
 
-void TransformSync::OnNetworkSpawn() {
+void TransformSync::OnSpawned() {
     poses_.clear();
     playback_ = -1;
     lastSent_ = -1;

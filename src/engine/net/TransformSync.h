@@ -3,13 +3,13 @@
 #include <deque>
 
 #include "engine/base/Math.h"
-#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkedComponent.h"
 
 /// Keeps an object's pose in step. Its authority (the owner, or the host when `ownerAuthority` is off)
 /// sends the pose 30 times a second on the unreliable channel, quantised; every other copy plays the
 /// poses back `interpolationDelay` seconds behind, interpolating between them. A disabled one neither
 /// sends nor follows.
-class TransformSync : public NetworkBehaviour {
+class TransformSync : public NetworkedComponent {
 public:
     bool ownerAuthority = true;
     float interpolationDelay = 0.1f;
@@ -19,7 +19,7 @@ public:
     bool IsAuthority() const;
 
 protected:
-    void OnNetworkSpawn() override;
+    void OnSpawned() override;
     void OnLateFrame() override;
     void OnUnreliable(Reader& in, ClientId sender) override;
 

@@ -41,7 +41,7 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
     EXPECT_EQ(onHost.lines,
               (std::vector<std::string>{"connected 0", "loaded Level 0", "connected 1", "loaded Level 1"}));
     EXPECT_EQ(onClient.lines, (std::vector<std::string>{"connected 1"}));
-    EXPECT_EQ(NetRig::Net(client, [](NetworkController& n) { return n.ConnectedClientsIds(); }),
+    EXPECT_EQ(NetRig::Net(client, [](NetworkController& n) { return n.ConnectedClients(); }),
               (std::vector<ClientId>{0, 1}));
     // The scene's own networked objects are spawned on the client too, with the host's ids.
     EXPECT_TRUE(NetRig::Find(client, "Door")->IsSpawned());
@@ -142,7 +142,7 @@ TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost
     EXPECT_FALSE(NetRig::Net(rival, [](NetworkController& n) { return n.IsListening(); }));
 
     // Nobody there at all: the attempt ends with a transport failure after its long timeout.
-    NetRig::Net(rival, [](NetworkController& n) { n.SetConnectionData("127.0.0.1", 9999); });
+    NetRig::Net(rival, [](NetworkController& n) { n.SetConnection("127.0.0.1", 9999); });
     ASSERT_TRUE(NetRig::Net(rival, [](NetworkController& n) { return n.StartClient(); }));
     onRival.Watch(rival);
     rival.log().ExpectError("Could not reach a host");

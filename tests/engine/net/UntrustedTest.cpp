@@ -89,7 +89,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
         {{Value, 5, 1}, "longer than its packet"},
         {{Value, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, "longer than its packet"},
         {Frame(Value, Body({999, 0, 0})), "unknown object 999"},
-        {Frame(Value, Body({door, 9, 0})), "behaviour 9"},
+        {Frame(Value, Body({door, 9, 0})), "component 9"},
         {Frame(Value, Body({door, 0, 7})), "a value that does not exist"},
         {Frame(Value, Body({door, 0, 0, 1})), "may not write"},           // the host's health
         {Frame(Value, Body({door, 0, 1, 0, 0, 0, 0})), "may not write"},  // the owner's speed, not this peer's
@@ -125,7 +125,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
     }
     // The honest client plays on.
     EXPECT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.IsConnectedClient(); }));
-    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClientsIds().size(); }), 3u);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 3u);
 
     // A flood is logged five times a second, then summed up.
     for (int i = 0; i < 5; ++i) host.log().ExpectWarning("unknown object 999");
@@ -154,7 +154,7 @@ TEST(Untrusted, AClientOfAnotherProtocolVersionIsRefused) {
     }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClientsIds().size(); }), 1u);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 1u);
 }
 
 // Thousands of damaged messages, made from sound ones by flipping, cutting and splicing bytes: the host

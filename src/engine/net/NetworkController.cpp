@@ -288,6 +288,7 @@ void NetworkController::OnTransportEvent(TransportEvent& event) {
             if (role_ == Role::Host) {
                 Peer peer;
                 peer.link = event.link;
+                peer.id = nextClientId_++;  // its number from the start, so that the log can name it
                 peer.linked = true;
                 peer.lastHeard = Now();
                 peers_[event.link] = std::move(peer);
@@ -461,7 +462,6 @@ void NetworkController::Greet(Peer& peer, Reader& in) {
         return;
     }
     peer.greeted = true;
-    peer.id = nextClientId_++;
     ::Writer joined;
     joined.Packed(peer.id);
     ToAll(Joined, joined.Data(), Delivery::Reliable, peer.id);

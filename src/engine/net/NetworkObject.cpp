@@ -51,3 +51,8 @@ void NetworkObject::CollectComponents() {
         networked_[i]->object_ = this;
     }
 }
+
+NetworkObject* NetworkObjectReference::TryGet() const {
+    NetworkController* c = Controller();
+    return c && id != 0 ? c->SpawnedObject(id) : nullptr;
+}

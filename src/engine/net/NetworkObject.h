@@ -50,3 +50,20 @@ private:
     std::vector<NetworkedComponent*> networked_;
     std::vector<std::vector<std::uint8_t>> deferred_;  ///< messages caused before its spawn message went out
 };
+
+/// A networked object named by its id, as it travels between peers.
+struct NetworkObjectReference {
+    NetworkObjectId id = 0;
+
+    NetworkObjectReference() = default;
+    NetworkObjectReference(const NetworkObject& object) : id(object.Id()) {}
+    /// The object on this peer, or nullptr when it is not (or no longer) spawned here.
+    NetworkObject* TryGet() const;
+    bool operator==(const NetworkObjectReference&) const = default;
+};
+
+template <>
+struct Wire<NetworkObjectReference> {
+    static void Write(Writer& w, const NetworkObjectReference& v) { w.Packed(v.id); }
+    static bool Read(Reader& r, NetworkObjectReference& v) { return r.Packed(v.id); }
+};

@@ -47,6 +47,18 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
     EXPECT_TRUE(NetRig::Find(client, "Door")->IsSpawned());
     EXPECT_EQ(NetRig::Find(client, "Door")->ObjectId(), NetRig::Find(host, "Door")->ObjectId());
 
+    // A reference travels as the object's id and finds the same object on the other side.
+    host.In([&] {
+        NetRig::Find(host, "Lever")
+            ->refs.Add(NetworkObjectReference(*host->FindObject("Door")->GetComponent<NetworkObject>()));
+    });
+    rig.RunFor(0.5);
+    ASSERT_EQ(NetRig::Find(client, "Lever")->refs.Count(), 1);
+    client.In([&] {
+        EXPECT_EQ(NetRig::Find(client, "Lever")->refs[0].TryGet(),
+                  client->FindObject("Door")->GetComponent<NetworkObject>());
+    });
+
     // A second networked load: one load-complete per peer again.
     onHost.lines.clear();
     NetRig::Net(host, [](NetworkController& n) { return n.LoadScene("Level"); });

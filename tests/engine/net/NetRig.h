@@ -18,6 +18,7 @@ public:
     Replicated<float> speed{this, 1.0f, WrittenBy::Owner};
     Replicated<std::string> name{this, "", WrittenBy::Owner};
     ReplicatedList<std::int32_t> items{this};
+    ReplicatedList<NetworkObjectReference> refs{this};
     CallToHost<std::int32_t> damage{this, "DamageServerRpc", &Probe::Damage, Sender::Owner};
     CallToHost<> poke{this, "PokeServerRpc", &Probe::Poke};
     CallToAll<Packed<std::uint64_t>, Vector3> shout{this, "ShoutClientRpc", &Probe::Shout};

@@ -989,9 +989,3 @@ void NetworkController::PublishUnreliable(NetworkedComponent& component, const :
         ToHost(Unreliable, w.Data(), Delivery::Unreliable);
     }
 }
-
-NetworkController::Peer* NetworkController::PeerOf(ClientId id) {
-    for (auto& [link, peer] : peers_)
-        if (peer.greeted && peer.id == id) return &peer;
-    return nullptr;
-}

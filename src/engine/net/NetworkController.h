@@ -143,7 +143,6 @@ private:
     void RunCall(NetworkedComponent& component, RemoteCallBase& call, Reader& payload, ClientId sender);
     void PublishUnreliable(NetworkedComponent& component, const ::Writer& bytes);
     std::vector<NetworkObject*> SceneNetworkObjects(Scene& scene) const;
-    Peer* PeerOf(ClientId id);
 
     Role role_ = Role::None;
     bool welcomed_ = false;
@@ -155,7 +154,6 @@ private:
     ClientId nextClientId_ = 1;
     std::vector<ClientId> connected_;
     double lastPing_ = 0;
-    double lastUnreliable_ = 0;
 
     std::map<NetworkObjectId, Ref<NetworkObject>> spawned_;
     std::vector<NetworkObjectId> spawnOrder_;

@@ -64,6 +64,9 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
     NetRig::Net(host, [](NetworkController& n) { return n.LoadScene("Level"); });
     rig.RunFor(1);
     EXPECT_EQ(onHost.lines, (std::vector<std::string>{"loaded Level 0", "loaded Level 1"}));
+    EXPECT_TRUE(NetRig::Find(client, "Door")->IsSpawned());
+    EXPECT_EQ(NetRig::Find(client, "Door")->ObjectId(), NetRig::Find(host, "Door")->ObjectId());
+    EXPECT_EQ(NetRig::Find(client, "Lever")->refs.Count(), 0);  // a fresh level
 }
 
 TEST(NetSession, ShutdownEndsEveryObjectAndTheHostCanHostAgain) {

@@ -15,7 +15,7 @@
 /// The main menu with the game-flow hub and the save manager over scripted services, with every status
 /// text, toast, window and load noted.
 class SaveFixture : public ::testing::Test {
-protected:
+public:
     static std::vector<SceneDefinition> Scenes() {
         auto menu = [](Scene& s) {
             s.AddObject("GameManager").AddComponent<Managers::GameManager>();

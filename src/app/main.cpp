@@ -1,8 +1,12 @@
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <thread>
 
 #include "content/Scenes.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "platform/PlatformServices.h"
 
@@ -21,24 +25,42 @@ int main() {
     ApplicationSetup setup;
     setup.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     setup.scenes = Content::BuildList();
-    Application app(std::move(setup));
-    PlatformServices::Of(app) = PlatformServices::Local();
+    auto app = std::make_unique<Application>(std::move(setup));
+    Device::Scope scope(*app);
+    PlatformServices::Of(*app) = PlatformServices::Local();
 
-    constexpr auto frame = std::chrono::microseconds(16667);
-    auto next = std::chrono::steady_clock::now();
+    std::string error;
+    std::unique_ptr<Display> display = Display::Open(DisplaySettings{}, error);
+    if (!display) {
+        Log::Error("{}", error);
+        return 1;
+    }
+    AudioSystem::Current().OpenDevice();
+    Tracked drawing;
+    app->Phase(FramePhase::Draw).Add(&drawing, [&] {
+        display->Renderer().Render(display->Width(), display->Height());
+    });
+
+    using Steady = std::chrono::steady_clock;
+    const auto period =
+        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(display->FramePeriod()));
     // After a quit, services get a few seconds to finish what must not be lost, saving above all.
     constexpr auto finishing = std::chrono::seconds(5);
-    std::optional<std::chrono::steady_clock::time_point> endBy;
+    std::optional<Steady::time_point> endBy;
+    auto next = Steady::now();
     for (;;) {
-        if (stopRequested) app.Quit();
-        if (app.QuitRequested()) {
-            if (!endBy) endBy = std::chrono::steady_clock::now() + finishing;
-            if (app.ReadyToEnd() || std::chrono::steady_clock::now() > *endBy) break;
+        if (stopRequested || !display->PollEvents()) app->Quit();
+        if (app->QuitRequested()) {
+            if (!endBy) endBy = Steady::now() + finishing;
+            if (app->ReadyToEnd() || Steady::now() > *endBy) break;
         }
-        app.Step();
-        next += frame;
+        app->Step();
+        display->Present();
+        next += period;
         std::this_thread::sleep_until(next);
-        if (std::chrono::steady_clock::now() > next + frame) next = std::chrono::steady_clock::now();
+        if (Steady::now() > next + period) next = Steady::now();
     }
+    app.reset();
+    display.reset();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +58,12 @@ public:
     }
 
     void Raise(Args... args) {
+        RaiseEach([](const std::exception&) { throw; }, args...);
+    }
+
+    /// As Raise, but an exception ends only the handler that threw: `failed` hears of it and the rest still run.
+    template <class OnFailure>
+    void RaiseEach(OnFailure&& failed, Args... args) {
         const std::size_t count = entries_.size();
         ++raising_;
         struct Done {
@@ -67,8 +74,12 @@ public:
         } done{this};
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].removed || !entries_[i].life->target) continue;
-            Handler handler = entries_[i].handler;  // the entry may move while the handler runs
-            handler(args...);
+            Handler handler = entries_[i].handler;
+            try {
+                handler(args...);
+            } catch (const std::exception& e) {
+                failed(e);
+            }
         }
     }
 

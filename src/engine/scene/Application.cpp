@@ -52,11 +52,8 @@ void Application::Step() {
     ++time.frameCount;
 
     auto raise = [this](FramePhase phase) {
-        try {
-            Phase(phase).Raise();
-        } catch (const std::exception& e) {
-            Log::Error("Exception in the engine's frame: {}", e.what());
-        }
+        Phase(phase).RaiseEach(
+            [](const std::exception& e) { Log::Error("Exception in the engine's frame: {}", e.what()); });
     };
 
     raise(FramePhase::Input);
@@ -232,6 +229,7 @@ SceneObject& Application::Instantiate(const Template& source, SceneObject* paren
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
     } catch (...) {
         --building_;
@@ -252,6 +250,7 @@ SceneObject& Application::Instantiate(const Template& source, Vector3 position, 
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
         root->SetPositionAndRotation(position, rotation);
     } catch (...) {
@@ -437,11 +436,8 @@ void Application::RunLoad() {
     CreateAndEnable(std::vector<SceneObject*>(active_->Roots()));
 
     auto raise = [&](auto& event, auto&&... args) {
-        try {
-            event.Raise(args...);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in a scene-load handler: {}", e.what());
-        }
+        event.RaiseEach([](const std::exception& e) { Log::Error("Exception in a scene-load handler: {}", e.what()); },
+                        args...);
     };
     raise(OnSceneLoaded, *active_, LoadSceneMode::Single);
     raise(OnSceneBuilt, *active_);

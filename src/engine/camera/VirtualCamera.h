@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
+
+class SceneObject;
+
+/// Where a camera stands and looks, and its lens.
+struct CameraPose {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    float fieldOfView = 60;
+};
+
+/// A camera the brain may follow: the live one is the enabled camera of highest priority, the latest enabled
+/// among equals.
+class VirtualCameraBase : public Component {
+public:
+    int priority = 10;
+
+    /// Moves the camera on by `deltaTime`; `cut` places it without damping (it has just become live).
+    virtual void UpdateCamera(float deltaTime, bool cut) = 0;
+    /// The pose it asks of the real camera, shake included.
+    virtual CameraPose Pose() const = 0;
+    std::uint64_t EnabledOrder() const { return enabledOrder_; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    std::uint64_t enabledOrder_ = 0;
+};
+
+/// The standard virtual camera: keeps `followOffset` (world axes) from its follow target, each axis easing in
+/// over about its damping in seconds, turns straight at its look-at target (else keeps its object's rotation),
+/// and shakes by its noise: amplitude gain 0 is still, 1 a firm shake; frequency gain scales the speed.
+class VirtualCamera : public VirtualCameraBase {
+public:
+    Ref<SceneObject> follow;
+    Ref<SceneObject> lookAt;
+    Vector3 followOffset{0, 12, -8};
+    Vector3 damping{1, 1, 1};
+    float fieldOfView = 60;
+    float amplitudeGain = 0;
+    float frequencyGain = 1;
+
+    void UpdateCamera(float deltaTime, bool cut) override;
+    CameraPose Pose() const override;
+
+private:
+    Vector3 position_{0, 0, 0};
+    Quaternion rotation_{1, 0, 0, 0};
+    double noiseTime_ = 0;
+};
+
+/// Drives the real camera on its object from the live virtual camera after the late steps, blending over
+/// `defaultBlend` seconds when the live camera changes.
+class CameraBrain : public Component {
+public:
+    float defaultBlend = 0;
+
+    VirtualCameraBase* ActiveVirtualCamera() const { return active_.Get(); }
+    /// Runs the brain's step at once (the frame runs it after the late steps).
+    void ManualUpdate();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<VirtualCameraBase> active_;
+    CameraPose from_;
+    float blendLeft_ = 0;
+};

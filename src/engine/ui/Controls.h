@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Event.h"
+#include "engine/base/Ref.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Graphic.h"
+
+/// A component that takes the pointers that go down on its object's graphics (or its children's).
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void PointerDown(const PointerEvent&) {}
+    virtual void PointerDrag(const PointerEvent&) {}
+    /// `inside`: the pointer came up over the same rectangle.
+    virtual void PointerUp(const PointerEvent&, bool /*inside*/) {}
+};
+
+/// A pressable control: tints its target graphic by state, notices pointer-down and -up, and clicks when a
+/// pointer that went down on it comes up over it while it is interactable.
+class Button : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+
+    Event<> onClick;
+    Event<> OnPointerDown;
+    Event<> OnPointerUp;
+
+    bool Interactable() const { return interactable; }
+    void SetInteractable(bool value) { interactable = value; }
+    bool IsPressed() const { return pressed_ > 0; }
+
+    void PointerDown(const PointerEvent&) override;
+    void PointerUp(const PointerEvent&, bool inside) override;
+
+protected:
+    void OnCreate() override;
+    void OnLateFrame() override;
+    void OnDisable() override;
+
+private:
+    int pressed_ = 0;
+};
+
+/// A clipped viewport over a larger content rectangle, dragged by a pointer. Normalised positions run from 0
+/// (left, bottom) to 1 (right, top).
+class ScrollView : public Component, public PointerHandler {
+public:
+    Ref<RectTransform> content;
+    bool horizontal = false;
+    bool vertical = true;
+
+    float HorizontalNormalizedPosition() const;
+    void SetHorizontalNormalizedPosition(float value);
+    float VerticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float value);
+
+    void PointerDown(const PointerEvent& e) override;
+    void PointerDrag(const PointerEvent& e) override;
+
+private:
+    Vector2 Range() const;
+    Vector2 last_{0, 0};
+};
+
+/// Keeps its rectangle on the screen's safe area: pop-ups and edge controls go under it.
+class SafeArea : public Component {
+public:
+    void Fit();
+
+protected:
+    void OnEnable() override { Fit(); }
+    void OnFrame() override { Fit(); }
+};
+
+/// A thumb stick on the screen: a finger that goes down on it drags its knob up to `movementRange` canvas units
+/// from the centre, and the stick's value (length at most 1) goes to the input's on-screen control `control`.
+class OnScreenStick : public Component, public PointerHandler {
+public:
+    std::string control = "LeftStick";
+    float movementRange = 100;
+    Ref<RectTransform> knob;
+
+    Vector2 Value() const { return value_; }
+    void PointerDown(const PointerEvent& e) override;
+    void PointerDrag(const PointerEvent& e) override;
+    void PointerUp(const PointerEvent& e, bool inside) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    void MoveTo(Vector2 screen);
+    Vector2 value_{0, 0};
+};
+
+/// A button on the screen held by a finger: held while the finger stays down, sent to the input's on-screen
+/// control `control`.
+class OnScreenButton : public Component, public PointerHandler {
+public:
+    std::string control = "ButtonSouth";
+
+    void PointerDown(const PointerEvent& e) override;
+    void PointerUp(const PointerEvent& e, bool inside) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    int fingers_ = 0;
+};

@@ -145,7 +145,7 @@ public:
 /// Pictures by address, from a table.
 class ScriptedWeb : public WebDownload, public ScriptedReplies {
 public:
-    std::map<std::string, Image> pictures;
+    std::map<std::string, Bitmap> pictures;
     std::vector<std::string> asked;
 
     void GetTexture(const Tracked& owner, const std::string& url, Callback callback) override {

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include "content/Scenes.h"
@@ -7,6 +8,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ int main() {
     setup.scenes = Content::BuildList();
     auto app = std::make_unique<Application>(std::move(setup));
     Device::Scope scope(*app);
+    PlatformServices::Of(*app) = PlatformServices::Local();
 
     std::string error;
     std::unique_ptr<Display> display = Display::Open(DisplaySettings{}, error);
@@ -41,9 +44,16 @@ int main() {
     using Steady = std::chrono::steady_clock;
     const auto period =
         std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(display->FramePeriod()));
+    // After a quit, services get a few seconds to finish what must not be lost, saving above all.
+    constexpr auto finishing = std::chrono::seconds(5);
+    std::optional<Steady::time_point> endBy;
     auto next = Steady::now();
-    while (!stopRequested && !app->QuitRequested()) {
-        if (!display->PollEvents()) break;
+    for (;;) {
+        if (stopRequested || !display->PollEvents()) app->Quit();
+        if (app->QuitRequested()) {
+            if (!endBy) endBy = Steady::now() + finishing;
+            if (app->ReadyToEnd() || Steady::now() > *endBy) break;
+        }
         app->Step();
         display->Present();
         next += period;

@@ -13,10 +13,23 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "progression/save/CloudSaveManager.h"
+#include "progression/save/CloudSaveMirror.h"
+#include "progression/save/PlayGamesAuthenticator.h"
 
 namespace Content {
 
 namespace {
+
+/// The save manager with its cloud mirror; both are kept across loads from the first visit on.
+void SaveServices(Scene& scene) {
+    auto& object = scene.AddObject("CloudSaveManager");
+    object.AddComponent<CloudSaveManager>();
+    object.AddComponent<CloudSaveMirror>();
+}
+
+/// Signs in at every visit, which loads the saved game.
+void SignIn(Scene& scene) { scene.AddObject("PlayGamesAuthenticator").AddComponent<PlayGamesAuthenticator>(); }
 
 using namespace Styles;
 using UI::Animator::PopupAnimator;
@@ -244,6 +257,8 @@ void Interface(Scene& scene) {
 
 void BuildMainMenu(Scene& scene) {
     Services(scene);
+    SaveServices(scene);
+    SignIn(scene);
     Backdrop(scene);
     Interface(scene);
 }

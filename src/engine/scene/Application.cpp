@@ -59,6 +59,14 @@ void Application::Step() {
     raise(FramePhase::Input);
     raise(FramePhase::Network);
     RunPosted();
+    if (quitRequested_ && !quitRaised_) {
+        quitRaised_ = true;
+        try {
+            OnQuit.Raise();
+        } catch (const std::exception& e) {
+            Log::Error("Exception in a quit handler: {}", e.what());
+        }
+    }
     RunFirstFrameSteps();
 
     fixedBacklog_ += time.delta;
@@ -131,6 +139,18 @@ void Application::RunPosted() {
             Log::Error("Exception in a service callback: {}", e.what());
         }
     }
+}
+
+void Application::HoldQuit(const Tracked& owner, std::function<bool()> busy) {
+    std::erase_if(quitHolds_, [](const QuitHold& hold) { return !hold.owner->target; });
+    quitHolds_.push_back({owner.Anchor(), std::move(busy)});
+}
+
+bool Application::ReadyToEnd() const {
+    if (!quitRaised_) return false;
+    for (const QuitHold& hold : quitHolds_)
+        if (hold.owner->target && hold.busy()) return false;
+    return true;
 }
 
 void Application::Post(std::shared_ptr<LifeAnchor> owner, std::function<void()> callback) {
@@ -209,6 +229,7 @@ SceneObject& Application::Instantiate(const Template& source, SceneObject* paren
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
     } catch (...) {
         --building_;
@@ -229,6 +250,7 @@ SceneObject& Application::Instantiate(const Template& source, Vector3 position, 
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
+        root->templateName_ = source.Name();
         source.Build(*root);
         root->SetPositionAndRotation(position, rotation);
     } catch (...) {

@@ -48,8 +48,16 @@ public:
 
     /// Runs one frame with the time that has passed on the clock since the last (at most 0.1 s).
     void Step();
+    /// Asks the program to end. The next frame raises OnQuit; the program then runs frames until
+    /// ReadyToEnd, within a bound of its own.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    /// Raised once, in the first frame after Quit(): services start what must finish before the end.
+    Event<> OnQuit;
+    /// Holds the end of the program while `busy` says so and its owner lives.
+    void HoldQuit(const Tracked& owner, std::function<bool()> busy);
+    /// Quit was asked, OnQuit has been raised and nothing holds the end any longer.
+    bool ReadyToEnd() const;
 
     // Scenes.
     /// Loads the scene between frames; the scenes loaded before end first, kept objects excepted.
@@ -134,6 +142,12 @@ private:
     std::unique_ptr<Scene> kept_;
     std::optional<int> pendingLoad_;
     bool quitRequested_ = false;
+    bool quitRaised_ = false;
+    struct QuitHold {
+        std::shared_ptr<LifeAnchor> owner;
+        std::function<bool()> busy;
+    };
+    std::vector<QuitHold> quitHolds_;
     bool firstFrame_ = true;
     double lastNow_ = 0;
     double fixedBacklog_ = 0;

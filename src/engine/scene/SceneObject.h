@@ -30,6 +30,9 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
+    /// The name of the template this object's tree was made from, on the root of that tree; empty otherwise.
+    const std::string& TemplateName() const { return templateName_; }
+
     /// Being destroyed at the end of this frame (or already ended).
     bool IsDestroying() const { return destroying_; }
 
@@ -143,6 +146,7 @@ private:
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::string templateName_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool built_ = false;  ///< its tree has been built and its creation steps may run

@@ -1,0 +1,498 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/scene/Application.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+/// The running device's animators, stepped in the frame's animation phase in the order they were enabled.
+struct AnimationSystem : Tracked {
+    std::vector<Ref<Animator>> animators;
+    AnimationSystem() {
+        Application::Current().Phase(FramePhase::Animation).Add(this, [this] { Step(); });
+    }
+    void Step() {
+        std::erase_if(animators, [](const Ref<Animator>& a) { return !a; });
+        const float dt = Time::DeltaTime();
+        for (Ref<Animator> a : std::vector<Ref<Animator>>(animators)) {
+            if (!a || !a->IsActiveAndEnabled()) continue;
+            try {
+                a->Advance(dt);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in the animation of {}: {}", a->Object().Name(), e.what());
+            }
+        }
+    }
+};
+
+float Fraction(float t) { return t - std::floor(t); }
+
+/// The clip's own time at a normalised state time.
+float ClipTime(const AnimationClip& clip, float normalised) {
+    if (clip.IsLooping()) return Fraction(normalised) * clip.Length();
+    return Math::Clamp01(normalised) * clip.Length();
+}
+
+}  // namespace
+
+namespace {
+/// A weighted mix of one animated value.
+struct Mix {
+    Vector3 vector{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    float value = 0;
+    float weight = 0;
+};
+}  // namespace
+
+/// One animated value of one object, with this frame's mixes of the layer at hand and of all layers.
+struct Animator::Binding {
+    enum Channel { Position, Rotation, Value };
+    std::string path;
+    Channel channel;
+    std::string property;
+    AnimationClip::Setter set;
+    Ref<SceneObject> target;
+    Mix layer;
+    Mix result;
+};
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::OnEnable() {
+    auto& system = Device::Current().Extension<AnimationSystem>();
+    if (std::find(system.animators.begin(), system.animators.end(), this) == system.animators.end())
+        system.animators.emplace_back(this);
+}
+
+void Animator::OnDisable() {
+    auto& system = Device::Current().Extension<AnimationSystem>();
+    std::erase_if(system.animators, [this](const Ref<Animator>& a) { return a.Get() == this; });
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    ++generation_;
+    values_.clear();
+    layers_.clear();
+    bindings_.clear();
+    bound_ = false;
+    if (!controller_) return;
+    for (const auto& p : controller_->Parameters()) values_.push_back(p.defaultValue);
+    for (const auto& l : controller_->Layers()) {
+        LayerState layer;
+        layer.weight = l.weight;
+        if (!l.states.empty()) layer.current = {l.defaultState, 0, -1e-6f};
+        layers_.push_back(layer);
+    }
+}
+
+// Parameters.
+
+float* Animator::Find(int hash) {
+    if (!controller_) return nullptr;
+    const auto& ps = controller_->Parameters();
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        if (ps[i].hash == hash) return &values_[i];
+    return nullptr;
+}
+
+float Animator::ParameterValue(int hash) const {
+    if (!controller_) return 0;
+    const auto& ps = controller_->Parameters();
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        if (ps[i].hash == hash) return values_[i];
+    return 0;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    if (float* v = Find(hash)) *v = value ? 1.0f : 0.0f;
+}
+bool Animator::GetBool(int hash) const { return ParameterValue(hash) != 0; }
+void Animator::SetInt(int hash, int value) {
+    if (float* v = Find(hash)) *v = static_cast<float>(value);
+}
+int Animator::GetInt(int hash) const { return static_cast<int>(std::lround(ParameterValue(hash))); }
+void Animator::SetFloat(int hash, float value) {
+    if (float* v = Find(hash)) *v = value;
+}
+float Animator::GetFloat(int hash) const { return ParameterValue(hash); }
+void Animator::SetTrigger(int hash) {
+    if (float* v = Find(hash)) *v = 1;
+}
+void Animator::ResetTrigger(int hash) {
+    if (float* v = Find(hash)) *v = 0;
+}
+
+// Layers and states.
+
+float Animator::LayerWeight(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return 0;
+    return layers_[static_cast<std::size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer < 0 || layer >= LayerCount()) return;
+    layers_[static_cast<std::size_t>(layer)].weight = Math::Clamp01(weight);
+}
+
+const AnimatorController::State& Animator::StateOf(int layer, int state) const {
+    return controller_->Layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+}
+
+Animator::MotionSet Animator::Motions(int layer, int state) const {
+    MotionSet out;
+    const auto& s = StateOf(layer, state);
+    if (s.motions.size() == 1) {
+        if (s.motions[0].second) out.emplace_back(s.motions[0].second.get(), 1.0f);
+        return out;
+    }
+    if (s.motions.empty()) return out;
+    // A blend: the two motions whose thresholds bracket the parameter (kept in threshold order).
+    const auto& motions = s.motions;
+    const float v = ParameterValue(s.blendParameter);
+    if (v <= motions.front().first) {
+        out.emplace_back(motions.front().second.get(), 1.0f);
+        return out;
+    }
+    if (v >= motions.back().first) {
+        out.emplace_back(motions.back().second.get(), 1.0f);
+        return out;
+    }
+    for (std::size_t i = 1; i < motions.size(); ++i) {
+        if (v > motions[i].first) continue;
+        const float f = Math::InverseLerp(motions[i - 1].first, motions[i].first, v);
+        out.emplace_back(motions[i - 1].second.get(), 1 - f);
+        out.emplace_back(motions[i].second.get(), f);
+        break;
+    }
+    return out;
+}
+
+float Animator::StateLength(int layer, int state) const {
+    float length = 0;
+    for (auto& [clip, w] : Motions(layer, state)) length += clip->Length() * w;
+    return length;
+}
+
+AnimationStateInfo Animator::Info(int layer, const Playing& playing) const {
+    AnimationStateInfo info;
+    if (!controller_ || playing.state < 0) return info;
+    const auto& s = StateOf(layer, playing.state);
+    info.name = s.name;
+    info.nameHash = s.hash;
+    info.length = StateLength(layer, playing.state);
+    info.normalizedTime = playing.time;
+    info.speed = s.speed * (s.speedParameter ? ParameterValue(s.speedParameter) : 1.0f);
+    const auto motions = Motions(layer, playing.state);
+    info.loop = !motions.empty() && motions.items[0].first->IsLooping();
+    return info;
+}
+
+AnimationStateInfo Animator::CurrentState(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return {};
+    return Info(layer, layers_[static_cast<std::size_t>(layer)].current);
+}
+
+AnimationStateInfo Animator::NextState(int layer) const {
+    if (layer < 0 || layer >= LayerCount() || !layers_[static_cast<std::size_t>(layer)].inTransition) return {};
+    return Info(layer, layers_[static_cast<std::size_t>(layer)].next);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < LayerCount() && layers_[static_cast<std::size_t>(layer)].inTransition;
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    if (!controller_ || layer < 0 || layer >= LayerCount()) return;
+    const int index = controller_->Layers()[static_cast<std::size_t>(layer)].IndexOf(state);
+    LayerState& l = layers_[static_cast<std::size_t>(layer)];
+    l.current = {index, normalizedTime, normalizedTime - 1e-6f};
+    l.inTransition = false;
+}
+
+// The step.
+
+void Animator::Bind() {
+    bindings_.clear();
+    auto add = [&](const std::string& path, Binding::Channel channel, const std::string& property,
+                   const AnimationClip::Setter& set) {
+        for (auto& b : bindings_)
+            if (b.path == path && b.channel == channel && b.property == property) return;
+        Binding b;
+        b.path = path;
+        b.channel = channel;
+        b.property = property;
+        b.set = set;
+        b.target = path.empty() ? &Object() : Object().Find(path);
+        bindings_.push_back(std::move(b));
+    };
+    for (const auto& layer : controller_->Layers())
+        for (const auto& state : layer.states)
+            for (const auto& [threshold, clip] : state.motions) {
+                if (!clip) continue;
+                for (const auto& t : clip->Positions()) add(t.path, Binding::Position, {}, nullptr);
+                for (const auto& t : clip->Rotations()) add(t.path, Binding::Rotation, {}, nullptr);
+                for (const auto& t : clip->Values()) add(t.path, Binding::Value, t.property, t.set);
+            }
+    tracks_.clear();
+    auto indexOf = [&](const std::string& path, Binding::Channel channel, const std::string& property) {
+        for (std::size_t b = 0; b < bindings_.size(); ++b)
+            if (bindings_[b].channel == channel && bindings_[b].path == path && bindings_[b].property == property)
+                return b;
+        return bindings_.size();
+    };
+    for (const auto& layer : controller_->Layers())
+        for (const auto& state : layer.states)
+            for (const auto& [threshold, clip] : state.motions) {
+                if (!clip || tracks_.count(clip.get())) continue;
+                auto& indices = tracks_[clip.get()];
+                for (const auto& t : clip->Positions()) indices.push_back(indexOf(t.path, Binding::Position, {}));
+                for (const auto& t : clip->Rotations()) indices.push_back(indexOf(t.path, Binding::Rotation, {}));
+                for (const auto& t : clip->Values()) indices.push_back(indexOf(t.path, Binding::Value, t.property));
+            }
+    bound_ = true;
+}
+
+void Animator::StartTransitions(int layer) {
+    LayerState& l = layers_[static_cast<std::size_t>(layer)];
+    if (l.inTransition || l.current.state < 0) return;
+    const auto& definition = controller_->Layers()[static_cast<std::size_t>(layer)];
+    auto passes = [&](const AnimatorController::Transition& t) {
+        if (t.from == -1 && t.to == l.current.state) return false;
+        if (t.from != -1 && t.from != l.current.state) return false;
+        if (t.exitTime >= 0 && l.current.time < t.exitTime) return false;
+        if (t.conditions.empty() && t.exitTime < 0) return false;
+        for (const auto& c : t.conditions) {
+            const float v = ParameterValue(c.parameter);
+            using Test = AnimatorController::Condition::Test;
+            bool ok = false;
+            switch (c.test) {
+                case Test::True: ok = v != 0; break;
+                case Test::False: ok = v == 0; break;
+                case Test::Greater: ok = v > c.threshold; break;
+                case Test::Less: ok = v < c.threshold; break;
+                case Test::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
+                case Test::NotEquals: ok = std::lround(v) != std::lround(c.threshold); break;
+            }
+            if (!ok) return false;
+        }
+        return true;
+    };
+    auto take = [&](const AnimatorController::Transition& t) {
+        // Fired triggers that the transition used are spent.
+        for (const auto& c : t.conditions)
+            for (std::size_t i = 0; i < controller_->Parameters().size(); ++i)
+                if (controller_->Parameters()[i].hash == c.parameter &&
+                    controller_->Parameters()[i].type == AnimatorController::ParameterType::Trigger)
+                    values_[i] = 0;
+        l.next = {t.to, 0, -1e-6f};
+        l.elapsed = 0;
+        l.duration = t.duration;
+        l.inTransition = true;
+        if (t.duration <= 0) {
+            l.current = l.next;
+            l.inTransition = false;
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& t : definition.transitions)
+            if ((pass == 0) == (t.from == -1) && passes(t)) return take(t);
+}
+
+void Animator::AdvanceState(int layer, Playing& playing, float seconds) {
+    playing.previous = playing.time;
+    const float length = StateLength(layer, playing.state);
+    const AnimationStateInfo info = Info(layer, playing);
+    if (length > 0)
+        playing.time += seconds * info.speed / length;
+    else
+        playing.time = 1;
+}
+
+void Animator::FireEvents(int layer, Playing playing) {
+    const auto keep = controller_;  // its clips stay while handlers run
+    const int generation = generation_;
+    const auto motions = Motions(layer, playing.state);
+    if (motions.empty()) return;
+    // Events come from the heaviest motion of a blend, so that a blend of two walks steps once.
+    const AnimationClip* clip =
+        std::max_element(motions.begin(), motions.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    if (clip->Events().empty() || clip->Length() <= 0 || playing.time <= playing.previous) return;
+    const float from = playing.previous, to = playing.time;
+    const int firstPass = clip->IsLooping() ? static_cast<int>(std::floor(from)) : 0;
+    const int lastPass = clip->IsLooping() ? static_cast<int>(std::floor(to)) : 0;
+    for (int pass = firstPass; pass <= lastPass; ++pass)
+        for (const AnimationEvent& e : clip->Events()) {
+            const float at = static_cast<float>(pass) + e.time / clip->Length();
+            if (at > from && at <= to) OnEvent.Raise(e);
+            if (generation_ != generation) return;
+        }
+}
+
+void Animator::Advance(float seconds) {
+    if (!controller_ || layers_.empty()) return;
+    if (!bound_) Bind();
+    const float dt = seconds * speed_;
+
+    for (int i = 0; i < LayerCount(); ++i) {
+        StartTransitions(i);
+        LayerState& l = layers_[static_cast<std::size_t>(i)];
+        if (l.current.state < 0) continue;
+        AdvanceState(i, l.current, dt);
+        if (l.inTransition) {
+            AdvanceState(i, l.next, dt);
+            l.elapsed += dt;
+        }
+    }
+
+    // Pose: each layer mixes its states; later layers override the bones of their mask by their weight.
+    for (Binding& b : bindings_) b.result = Mix{};
+    Vector3 rootMove{0, 0, 0};
+    Quaternion rootTurn{1, 0, 0, 0};
+    for (int i = 0; i < LayerCount(); ++i) {
+        LayerState& l = layers_[static_cast<std::size_t>(i)];
+        if (l.current.state < 0) continue;
+        const float layerWeight = i == 0 ? 1.0f : l.weight;
+        if (layerWeight <= 0) continue;
+        for (Binding& b : bindings_) b.layer = Mix{};
+        const float fade = l.inTransition && l.duration > 0 ? Math::Clamp01(l.elapsed / l.duration) : 0.0f;
+        std::pair<const Playing*, float> playing[2] = {{&l.current, 1 - fade}, {&l.next, fade}};
+        for (auto [state, stateWeight] : playing) {
+            if (stateWeight <= 0 || state->state < 0) continue;
+            if (state == &l.next && !l.inTransition) continue;
+            for (auto [clip, motionWeight] : Motions(i, state->state)) {
+                const float w = stateWeight * motionWeight;
+                if (w <= 0) continue;
+                const float t = ClipTime(*clip, state->time);
+                const std::vector<std::size_t>& indices = tracks_.at(clip);
+                std::size_t track = 0;
+                const bool root = clip->HasRootMotion();
+                for (const auto& positions : clip->Positions()) {
+                    const std::size_t binding = indices[track++];
+                    if (root && positions.path.empty()) {
+                        if (i != 0 || !applyRootMotion) continue;
+                        // The change over this frame, passes of a loop included.
+                        const float before = ClipTime(*clip, state->previous);
+                        Vector3 d = positions.curve.Sample(t) - positions.curve.Sample(before);
+                        if (clip->IsLooping()) {
+                            const float passes = std::floor(state->time) - std::floor(std::max(state->previous, 0.0f));
+                            d += (positions.curve.Sample(clip->Length()) - positions.curve.Sample(0)) * passes;
+                        }
+                        rootMove += d * w;
+                        continue;
+                    }
+                    Mix& m = bindings_[binding].layer;
+                    m.vector += positions.curve.Sample(t) * w;
+                    m.weight += w;
+                }
+                for (const auto& rotations : clip->Rotations()) {
+                    const std::size_t binding = indices[track++];
+                    if (root && rotations.path.empty()) {
+                        if (i != 0 || !applyRootMotion) continue;
+                        const float before = ClipTime(*clip, state->previous);
+                        const Curve<Quaternion>& c = rotations.curve;
+                        Quaternion d = Math::Inverse(c.Sample(before)) * c.Sample(t);
+                        if (clip->IsLooping() && std::floor(state->time) > std::floor(std::max(state->previous, 0.0f)))
+                            d = Math::Inverse(c.Sample(before)) * c.Sample(clip->Length()) *
+                                Math::Inverse(c.Sample(0)) * c.Sample(t);
+                        rootTurn = Math::Slerp(rootTurn, rootTurn * d, w);
+                        continue;
+                    }
+                    Mix& m = bindings_[binding].layer;
+                    const Quaternion q = rotations.curve.Sample(t);
+                    m.rotation = m.weight <= 0 ? q : Math::Slerp(m.rotation, q, w / (m.weight + w));
+                    m.weight += w;
+                }
+                for (const auto& values : clip->Values()) {
+                    Mix& m = bindings_[indices[track++]].layer;
+                    m.value += values.curve.Sample(t) * w;
+                    m.weight += w;
+                }
+            }
+        }
+        const auto& mask = controller_->Layers()[static_cast<std::size_t>(i)].mask;
+        for (std::size_t b = 0; b < bindings_.size(); ++b) {
+            Mix& m = bindings_[b].layer;
+            if (m.weight <= 0) continue;
+            if (!mask.empty()) {
+                const std::string& path = bindings_[b].path;
+                const bool inside = std::any_of(mask.begin(), mask.end(), [&](const std::string& root) {
+                    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                                            path[root.size()] == '/');
+                });
+                if (!inside) continue;
+            }
+            m.vector /= m.weight;
+            m.value /= m.weight;
+            Mix& r = bindings_[b].result;
+            if (r.weight <= 0) {
+                r = m;
+                r.weight = 1;
+                if (layerWeight >= 1) continue;
+                // A partly weighted layer over nothing mixes with the bone as it stands.
+                const Binding& binding = bindings_[b];
+                if (SceneObject* target = binding.target.Get()) {
+                    if (binding.channel == Binding::Position)
+                        r.vector = Math::Lerp(target->LocalPosition(), m.vector, layerWeight);
+                    if (binding.channel == Binding::Rotation)
+                        r.rotation = Math::Slerp(target->LocalRotation(), m.rotation, layerWeight);
+                }
+                continue;
+            }
+            r.vector = Math::Lerp(r.vector, m.vector, layerWeight);
+            r.rotation = Math::Slerp(r.rotation, m.rotation, layerWeight);
+            r.value = Math::Lerp(r.value, m.value, layerWeight);
+        }
+    }
+
+    for (std::size_t b = 0; b < bindings_.size(); ++b) {
+        Binding& binding = bindings_[b];
+        const Mix& result = binding.result;
+        if (result.weight <= 0) continue;
+        if (!binding.target) binding.target = binding.path.empty() ? &Object() : Object().Find(binding.path);
+        SceneObject* target = binding.target.Get();
+        if (!target) continue;
+        switch (binding.channel) {
+            case Binding::Position: target->SetLocalPosition(result.vector); break;
+            case Binding::Rotation: target->SetLocalRotation(result.rotation); break;
+            case Binding::Value:
+                if (binding.set) binding.set(*target, result.value);
+                break;
+        }
+    }
+
+    // Handlers may change the controller or switch the animator off; either ends this step.
+    const int generation = generation_;
+    auto changed = [&] { return generation_ != generation || !IsActiveAndEnabled(); };
+    for (int i = 0; i < LayerCount(); ++i) {
+        if (layers_[static_cast<std::size_t>(i)].current.state < 0) continue;
+        FireEvents(i, layers_[static_cast<std::size_t>(i)].current);
+        if (changed()) return;
+        LayerState& l = layers_[static_cast<std::size_t>(i)];
+        if (l.inTransition) {
+            FireEvents(i, l.next);
+            if (changed()) return;
+            if (l.elapsed >= l.duration) {
+                l.current = l.next;
+                l.inTransition = false;
+            }
+        }
+    }
+
+    if (applyRootMotion && (rootMove != Math::Zero || rootTurn != Math::Identity)) {
+        SceneObject& o = Object();
+        const Vector3 worldMove = o.Rotation() * (rootMove * o.LossyScale());
+        for (auto& c : o.Components())
+            if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get()); receiver && c->IsActiveAndEnabled()) {
+                receiver->OnRootMotion(worldMove, rootTurn);
+                return;
+            }
+        o.SetPositionAndRotation(o.Position() + worldMove, o.Rotation() * rootTurn);
+    }
+}

@@ -1,0 +1,66 @@
+#include "engine/animation/Rig.h"
+
+#include <algorithm>
+
+#include "engine/scene/Application.h"
+
+namespace {
+
+/// The running device's rigs, applied in the frame's rig phase.
+struct RigSystem : Tracked {
+    std::vector<Ref<Rig>> rigs;
+    RigSystem() {
+        Application::Current().Phase(FramePhase::Rigs).Add(this, [this] { Step(); });
+    }
+    void Step() {
+        std::erase_if(rigs, [](const Ref<Rig>& r) { return !r; });
+        for (Ref<Rig> rig : std::vector<Ref<Rig>>(rigs)) {
+            if (!rig || !rig->IsActiveAndEnabled()) continue;
+            for (AimConstraint* c : rig->Object().GetComponentsInChildren<AimConstraint>())
+                if (c->IsActiveAndEnabled()) c->Apply(rig->Weight());
+        }
+    }
+};
+
+}  // namespace
+
+void Rig::OnEnable() {
+    auto& system = Device::Current().Extension<RigSystem>();
+    if (std::find(system.rigs.begin(), system.rigs.end(), this) == system.rigs.end()) system.rigs.emplace_back(this);
+}
+
+void Rig::OnDisable() {
+    auto& system = Device::Current().Extension<RigSystem>();
+    std::erase_if(system.rigs, [this](const Ref<Rig>& r) { return r.Get() == this; });
+}
+
+void AimConstraint::Apply(float rigWeight) {
+    SceneObject& target = constrained ? *constrained : Object();
+    // A bone the animation did not touch since the last frame goes back to its own pose first.
+    if (target.LocalRotation() != written_) base_ = target.LocalRotation();
+    target.SetLocalRotation(base_);
+
+    float total = 0;
+    Vector3 point{0, 0, 0};
+    for (const Source& s : sources)
+        if (SceneObject* o = s.object.Get(); o && s.weight > 0) {
+            point += o->Position() * s.weight;
+            total += s.weight;
+        }
+    const float w = Math::Clamp01(weight) * Math::Clamp01(rigWeight);
+    if (total <= 0 || w <= 0) {
+        written_ = target.LocalRotation();
+        return;
+    }
+    point /= total;
+    const Vector3 direction = Math::Normalized(point - target.Position());
+    if (direction == Math::Zero) {
+        written_ = target.LocalRotation();
+        return;
+    }
+    const Quaternion current = target.Rotation();
+    const Vector3 axis = current * Math::Normalized(aimAxis);
+    const Quaternion aimed = Math::FromToRotation(axis, direction) * current;
+    target.SetRotation(Math::Slerp(current, aimed, std::min(w, 1.0f)));
+    written_ = target.LocalRotation();
+}

@@ -1,0 +1,205 @@
+#include "engine/net/MemoryTransport.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Random.h"
+
+namespace {
+class MemoryEndpoint;
+}
+
+struct MemoryNetwork::State {
+    RandomSource random;
+    LinkConditions conditions;
+    std::map<std::uint16_t, MemoryEndpoint*> servers;
+    std::map<int, MemoryEndpoint*> endpoints;
+    int nextEndpoint = 1;
+
+    explicit State(std::uint64_t seed) : random(seed) {}
+    MemoryEndpoint* Find(int id) {
+        auto found = endpoints.find(id);
+        return found == endpoints.end() ? nullptr : found->second;
+    }
+    double Latency() { return conditions.delay + conditions.jitter * static_cast<double>(random.Value()); }
+    bool Lost() { return conditions.loss > 0 && static_cast<double>(random.Value()) < conditions.loss; }
+};
+
+namespace {
+
+struct Arrival {
+    double at;
+    std::uint64_t order;
+    TransportEvent event;
+};
+
+struct Link {
+    int remote = 0;         ///< the endpoint at the other end
+    LinkId remoteLink = 0;  ///< this link's number there
+    double lastReliable = 0;
+};
+
+class MemoryEndpoint : public Transport {
+public:
+    MemoryEndpoint(std::shared_ptr<MemoryNetwork::State> state, const Clock& clock)
+        : state_(std::move(state)), clock_(&clock), id_(state_->nextEndpoint++) {
+        state_->endpoints[id_] = this;
+    }
+    ~MemoryEndpoint() override {
+        // Vanishes without a word: the other ends hear nothing more.
+        Unlisten();
+        state_->endpoints.erase(id_);
+    }
+
+    bool StartServer(const std::string&, std::uint16_t port) override {
+        if (state_->servers.count(port)) {
+            failure_ = "port " + std::to_string(port) + " is already in use";
+            return false;
+        }
+        state_->servers[port] = this;
+        port_ = port;
+        return true;
+    }
+
+    bool StartClient(const std::string&, std::uint16_t port, double connectTimeout) override {
+        connecting_ = true;
+        requested_ = false;
+        connectPort_ = port;
+        connectDeadline_ = clock_->Now() + connectTimeout;
+        return true;
+    }
+
+    void Send(LinkId link, Delivery delivery, std::span<const std::uint8_t> bytes) override {
+        auto found = links_.find(link);
+        if (found == links_.end() || bytes.size() > MaxMessage) return;
+        TransportEvent event;
+        event.kind = TransportEvent::Kind::Data;
+        event.delivery = delivery;
+        event.bytes.assign(bytes.begin(), bytes.end());
+        Deliver(found->second, std::move(event), delivery == Delivery::Reliable);
+    }
+
+    void Disconnect(LinkId link) override {
+        auto found = links_.find(link);
+        if (found == links_.end()) return;
+        TransportEvent event;
+        event.kind = TransportEvent::Kind::Disconnected;
+        Deliver(found->second, std::move(event), true);
+        links_.erase(found);
+    }
+
+    bool Poll(TransportEvent& event) override {
+        const double now = clock_->Now();
+        if (connecting_) TryConnect(now);
+        auto next = std::min_element(inbox_.begin(), inbox_.end(), [](const Arrival& a, const Arrival& b) {
+            return a.at < b.at || (a.at == b.at && a.order < b.order);
+        });
+        if (next == inbox_.end() || next->at > now) return false;
+        event = std::move(next->event);
+        inbox_.erase(next);
+        if (event.kind == TransportEvent::Kind::Disconnected) links_.erase(event.link);
+        if (event.kind == TransportEvent::Kind::Connected) connecting_ = false;
+        return true;
+    }
+
+    void Flush() override {}
+
+    void Shutdown() override {
+        std::vector<LinkId> all;
+        for (auto& [link, _] : links_) all.push_back(link);
+        for (LinkId link : all) Disconnect(link);
+        Unlisten();
+        connecting_ = false;
+        inbox_.clear();
+    }
+
+    std::string Failure() const override { return failure_; }
+
+    /// Receives an arrival from another endpoint.
+    void Push(double at, TransportEvent event) { inbox_.push_back({at, order_++, std::move(event)}); }
+
+    /// A new link from a client endpoint; returns its number here.
+    LinkId Accept(int client, LinkId clientLink) {
+        const LinkId link = nextLink_++;
+        links_[link] = Link{client, clientLink, 0};
+        return link;
+    }
+
+private:
+    void Unlisten() {
+        if (port_ && state_->servers.count(*port_) && state_->servers[*port_] == this) state_->servers.erase(*port_);
+        port_.reset();
+    }
+
+    void TryConnect(double now) {
+        if (requested_) return;
+        if (now >= connectDeadline_) {
+            connecting_ = false;
+            TransportEvent event;
+            event.kind = TransportEvent::Kind::Disconnected;
+            event.link = 0;
+            Push(now, std::move(event));
+            return;
+        }
+        auto server = state_->servers.find(connectPort_);
+        if (server == state_->servers.end()) return;  // nobody listens yet: keep trying
+        requested_ = true;
+        double at = now + state_->Latency();
+        while (state_->Lost()) at += 2 * state_->conditions.delay + 0.1;
+        const LinkId there = server->second->Accept(id_, 0);
+        links_[0] = Link{server->second->id_, there, 0};
+        TransportEvent accepted;
+        accepted.kind = TransportEvent::Kind::Connected;
+        accepted.link = there;
+        server->second->Push(at, std::move(accepted));
+        double back = at + state_->Latency();
+        while (state_->Lost()) back += 2 * state_->conditions.delay + 0.1;
+        TransportEvent connected;
+        connected.kind = TransportEvent::Kind::Connected;
+        connected.link = 0;
+        Push(back, std::move(connected));
+        links_[0].lastReliable = back;
+    }
+
+    void Deliver(Link& link, TransportEvent event, bool reliable) {
+        MemoryEndpoint* remote = state_->Find(link.remote);
+        double at = clock_->Now() + state_->Latency();
+        if (reliable) {
+            while (state_->Lost()) at += 2 * state_->conditions.delay + 0.1;
+            at = std::max(at, link.lastReliable);
+            link.lastReliable = at;
+        } else if (state_->Lost()) {
+            return;
+        }
+        if (!remote) return;
+        event.link = link.remoteLink;
+        remote->Push(at, std::move(event));
+    }
+
+    std::shared_ptr<MemoryNetwork::State> state_;
+    const Clock* clock_;
+    int id_;
+    std::optional<std::uint16_t> port_;
+    std::map<LinkId, Link> links_;
+    LinkId nextLink_ = 1;
+    std::vector<Arrival> inbox_;
+    std::uint64_t order_ = 0;
+    bool connecting_ = false;
+    bool requested_ = false;
+    std::uint16_t connectPort_ = 0;
+    double connectDeadline_ = 0;
+    std::string failure_;
+};
+
+}  // namespace
+
+MemoryNetwork::MemoryNetwork(std::uint64_t seed) : state_(std::make_shared<State>(seed)) {}
+MemoryNetwork::~MemoryNetwork() = default;
+
+void MemoryNetwork::SetConditions(LinkConditions conditions) { state_->conditions = conditions; }
+
+std::unique_ptr<Transport> MemoryNetwork::MakeTransport(const Clock& clock) {
+    return std::make_unique<MemoryEndpoint>(state_, clock);
+}

@@ -1,0 +1,764 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+// Broadphase groups. Queries ignore them and filter by their own rules.
+constexpr int GroupCollider = 1 << 6;  ///< every enabled collider
+constexpr int GroupSolid = 1 << 7;     ///< colliders that simulated bodies meet
+constexpr int GroupBody = 1 << 8;      ///< simulated bodies
+
+constexpr float QueryFar = 100000.0f;
+constexpr float TouchTolerance = 1e-4f;
+constexpr float Skin = 0.02f;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider::Dimensions& d) {
+    switch (d.kind) {
+        case Collider::Shape::Box: return std::make_unique<btBoxShape>(ToBt(glm::max(d.halfExtents, Vector3(1e-4f))));
+        case Collider::Shape::Sphere: return std::make_unique<btSphereShape>(std::max(d.radius, 1e-4f));
+        case Collider::Shape::Capsule: {
+            const float r = std::max(d.radius, 1e-4f);
+            const float h = std::max(d.height - 2 * r, 0.0f);
+            if (d.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+/// A collider's object in the world; its user pointer is the scene object, for the layer filter.
+struct ColliderObject : btCollisionObject {
+    Collider* collider = nullptr;
+};
+}  // namespace
+
+struct ColliderProxy {
+    Collider* collider;
+    std::unique_ptr<btCollisionShape> shape;
+    ColliderObject object;
+    std::uint64_t poseVersion = ~std::uint64_t{0};
+    Vector3 scale{0, 0, 0};
+    bool inWorld = false;
+};
+
+struct BodyProxy {
+    RigidBody* body;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCompoundShape> compound;
+    btTransform centre = btTransform::getIdentity();  ///< the centre of mass in the object's frame
+    std::unique_ptr<btRigidBody> rigid;
+    std::uint64_t poseVersion = 0;
+    int depth = 0;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    struct LayerFilter : btOverlapFilterCallback {
+        PhysicsWorld* owner;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+                !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+                return false;
+            auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+            auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+            auto* sa = static_cast<SceneObject*>(oa->getUserPointer());
+            auto* sb = static_cast<SceneObject*>(ob->getUserPointer());
+            // The bodies of one object tree (a ragdoll's limbs) pass through each other.
+            if (oa->getUserIndex() == 2 && ob->getUserIndex() == 2 && &sa->Root() == &sb->Root()) return false;
+            return owner->LayersMeet(sa->Layer(), sb->Layer());
+        }
+    } layerFilter;
+
+    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders;  ///< by serial
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    bool bodiesChanged = false;
+
+    struct JointLink {
+        Ref<Joint> joint;
+        BodyProxy* a;
+        BodyProxy* b;  ///< nullptr: held to the world
+        std::unique_ptr<btTypedConstraint> constraint;
+    };
+    std::vector<JointLink> joints;
+
+    struct PairKey {
+        std::uint64_t a, b;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+    };
+    std::map<PairKey, Pair> triggerPairs;
+
+    std::vector<Collider*> scratch;  ///< reused by the queries that write into a caller's buffer
+
+    void Sync(ColliderProxy& p);
+    void SyncAll() {
+        for (auto& [serial, p] : colliders) Sync(*p);
+    }
+    void Place(ColliderProxy& p);
+    void Insert(ColliderProxy& p);
+    void Extract(ColliderProxy& p) {
+        if (p.inWorld) world.removeCollisionObject(&p.object);
+        p.inWorld = false;
+    }
+    bool SimulatedBodyOwns(const Collider& c) const {
+        RigidBody* body = c.AttachedBody();
+        return body && body->IsSimulated();
+    }
+    void BuildBody(BodyProxy& b);
+    void DropJoints(BodyProxy* b);
+    void LinkJoints();
+};
+
+namespace {
+
+/// The query rules shared by every search: enabled colliders on the mask, triggers as asked.
+struct QueryFilter {
+    LayerMask mask;
+    bool hitTriggers;
+    const Collider* ignore = nullptr;
+    const SceneObject* ignoreObject = nullptr;
+    const PhysicsWorld* layerMatrix = nullptr;  ///< also apply the layer matrix, from this layer
+    int layer = 0;
+};
+
+Collider* ColliderOf(const btCollisionObject* o) {
+    // Collider objects carry their proxy in the user index slots; bodies do not.
+    if (o->getUserIndex() != 1) return nullptr;
+    return static_cast<const ColliderObject*>(o)->collider;
+}
+
+bool Passes(const QueryFilter& f, const btCollisionObject* o) {
+    Collider* c = ColliderOf(o);
+    if (!c || c == f.ignore) return false;
+    if (c->IsTrigger() && !f.hitTriggers) return false;
+    const SceneObject& object = c->Object();
+    if (&object == f.ignoreObject) return false;
+    if (!(f.mask & Layers::Bit(object.Layer()))) return false;
+    if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, object.Layer())) return false;
+    return true;
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const QueryFilter& filter;
+    std::vector<Collider*>& found;
+    OverlapCallback(const QueryFilter& f, std::vector<Collider*>& out) : filter(f), found(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > TouchTolerance) return 0;
+        for (const btCollisionObjectWrapper* w : {a, b})
+            if (Collider* c = ColliderOf(w->getCollisionObject()); c && Passes(filter, w->getCollisionObject()))
+                if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    const QueryFilter& filter;
+    RayCallback(const QueryFilter& f, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const QueryFilter& filter;
+    btVector3 direction;
+    SweepCallback(const QueryFilter& f, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), filter(f), direction((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // What the shape moves away from or along does not stop it.
+        if (normal.dot(direction) > -1e-4f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, true);
+    }
+};
+
+}  // namespace
+
+// The world.
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->layerFilter.owner = this;
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
+    impl_->world.setForceUpdateAllAabbs(false);
+    impl_->world.setGravity(ToBt(gravity));
+    impl_->world.getSolverInfo().m_numIterations = 20;
+    impl_->scratch.reserve(128);
+    Application::Current().Phase(FramePhase::FixedStep).Add(this, [this] { Step(FrameTime::FixedStep); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& link : impl_->joints) impl_->world.removeConstraint(link.constraint.get());
+    impl_->joints.clear();
+    for (auto& b : impl_->bodies) {
+        impl_->world.removeRigidBody(b->rigid.get());
+        b->body->proxy_ = nullptr;
+    }
+    for (auto& [serial, p] : impl_->colliders) {
+        impl_->Extract(*p);
+        p->collider->proxy_ = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Device::Current().Extension<PhysicsWorld>(); }
+
+bool PhysicsWorld::LayersMeet(int a, int b) const {
+    if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount) return true;
+    return !(ignoredLayers[static_cast<std::size_t>(a)] & Layers::Bit(b));
+}
+
+std::vector<Collider*> PhysicsWorld::Colliders() const {
+    std::vector<Collider*> all;
+    for (auto& [serial, p] : impl_->colliders) all.push_back(p->collider);
+    return all;
+}
+
+// Colliders.
+
+void PhysicsWorld::Impl::Place(ColliderProxy& p) {
+    const SceneObject& o = p.collider->Object();
+    const Quaternion rotation = p.collider->KeepsUpright() ? Math::Identity : o.Rotation();
+    p.object.setWorldTransform(Pose(p.collider->WorldCenter(), rotation));
+}
+
+void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
+    Extract(p);
+    const Collider& c = *p.collider;
+    const bool solid = !c.IsTrigger() && !SimulatedBodyOwns(c);
+    int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    p.object.setCollisionFlags(flags);
+    p.object.setActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(&p.object, GroupCollider | (solid ? GroupSolid : 0), solid ? GroupBody : 0);
+    p.inWorld = true;
+}
+
+void PhysicsWorld::Impl::Sync(ColliderProxy& p) {
+    const SceneObject& o = p.collider->Object();
+    if (o.PoseVersion() == p.poseVersion) return;
+    p.poseVersion = o.PoseVersion();
+    const Vector3 scale = o.LossyScale();
+    if (scale != p.scale || !p.shape) {
+        p.scale = scale;
+        const bool was = p.inWorld;
+        Extract(p);
+        p.shape = MakeShape(p.collider->WorldDimensions());
+        p.object.setCollisionShape(p.shape.get());
+        Place(p);
+        if (was || !p.inWorld) Insert(p);
+        return;
+    }
+    Place(p);
+    if (p.inWorld) world.updateSingleAabb(&p.object);
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    auto proxy = std::make_unique<ColliderProxy>();
+    proxy->collider = &c;
+    proxy->object.setUserIndex(1);
+    proxy->object.setUserPointer(&c.Object());
+    proxy->object.collider = &c;
+    c.proxy_ = proxy.get();
+    ColliderProxy& p = *proxy;
+    impl_->colliders[c.Serial()] = std::move(proxy);
+    impl_->Sync(p);
+    if (!p.inWorld) impl_->Insert(p);
+    if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    auto found = impl_->colliders.find(c.Serial());
+    if (found == impl_->colliders.end()) return;
+    impl_->Extract(*found->second);
+    c.proxy_ = nullptr;
+    impl_->colliders.erase(found);
+    if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (!c.proxy_) return;
+    c.proxy_->poseVersion = ~std::uint64_t{0};
+    c.proxy_->shape.reset();
+    impl_->Sync(*c.proxy_);
+    impl_->Insert(*c.proxy_);
+    if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
+}
+
+// Queries.
+
+int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents, Quaternion rotation,
+                          std::span<Collider*> results, LayerMask mask, TriggerQuery triggers) {
+    impl_->SyncAll();
+    btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
+    btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
+    btCollisionObject query;
+    query.setCollisionShape(shape == Collider::Shape::Box ? static_cast<btCollisionShape*>(&box) : &sphere);
+    query.setWorldTransform(Pose(center, rotation));
+    const QueryFilter filter{
+        mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
+    auto& found = impl_->scratch;
+    found.clear();
+    OverlapCallback callback(filter, found);
+    impl_->world.contactTest(&query, callback);
+    std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+    const std::size_t count = std::min(found.size(), results.size());
+    std::copy_n(found.begin(), count, results.begin());
+    return static_cast<int>(count);
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents,
+                                             Quaternion rotation, LayerMask mask, TriggerQuery triggers) {
+    Overlap(shape, center, halfExtents, rotation, std::span<Collider*>{}, mask, triggers);
+    return impl_->scratch;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance, LayerMask mask,
+                           TriggerQuery triggers) {
+    const Vector3 d = Math::Normalized(direction);
+    if (d == Math::Zero || !(maxDistance > 0)) return false;
+    impl_->SyncAll();
+    const float length = std::min(maxDistance, QueryFar);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
+    const QueryFilter filter{
+        mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
+    RayCallback callback(filter, from, to);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * length;
+    hit.collider = ColliderOf(callback.m_collisionObject);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RayHit& hit, float maxDistance,
+                              LayerMask mask, TriggerQuery triggers) {
+    const Vector3 d = Math::Normalized(direction);
+    if (d == Math::Zero || !(maxDistance > 0)) return false;
+    impl_->SyncAll();
+    const float length = std::min(maxDistance, QueryFar);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
+    const QueryFilter filter{
+        mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
+    SweepCallback callback(filter, from, to);
+    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                 btTransform(btQuaternion::getIdentity(), to), callback);
+    if (!callback.hasHit()) return false;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * length;
+    hit.collider = ColliderOf(callback.m_hitCollisionObject);
+    return true;
+}
+
+// Bodies.
+
+void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
+    RigidBody& body = *b.body;
+    SceneObject& o = body.Object();
+    b.shapes.clear();
+    b.compound = std::make_unique<btCompoundShape>();
+    const Vector3 scale = o.LossyScale();
+    for (Collider* c : o.GetComponents<Collider>()) {
+        if (!c->IsActiveAndEnabled() || c->IsTrigger()) continue;
+        auto shape = MakeShape(c->WorldDimensions());
+        b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->Center() * scale)), shape.get());
+        b.shapes.push_back(std::move(shape));
+    }
+    if (b.shapes.empty()) {
+        // A body without a collider still moves, as a small ball.
+        auto shape = std::make_unique<btSphereShape>(0.05f);
+        b.compound->addChildShape(btTransform::getIdentity(), shape.get());
+        b.shapes.push_back(std::move(shape));
+    }
+    // The body turns about its centre of mass: its shapes are laid out about it, and the object sits at
+    // an offset from it.
+    const float mass = std::max(body.Mass(), 1e-3f);
+    std::vector<btScalar> masses(static_cast<std::size_t>(b.compound->getNumChildShapes()),
+                                 mass / static_cast<float>(b.compound->getNumChildShapes()));
+    btVector3 inertia(0, 0, 0);
+    b.compound->calculatePrincipalAxisTransform(masses.data(), b.centre, inertia);
+    b.centre.setBasis(btMatrix3x3::getIdentity());
+    for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+        b.compound->updateChildTransform(i, b.centre.inverse() * b.compound->getChildTransform(i), false);
+    b.compound->recalculateLocalAabb();
+    b.compound->calculateLocalInertia(mass, inertia);
+    btVector3 velocity(0, 0, 0), angular(0, 0, 0);
+    if (b.rigid) {
+        velocity = b.rigid->getLinearVelocity();
+        angular = b.rigid->getAngularVelocity();
+        world.removeRigidBody(b.rigid.get());
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), inertia);
+    info.m_startWorldTransform = Pose(o.Position(), o.Rotation()) * b.centre;
+    info.m_friction = 0.8f;
+    info.m_restitution = 0.0f;
+    // Strong turning damping, rolling friction and eager sleep let limbs held by joints settle.
+    info.m_linearDamping = body.Damping();
+    info.m_angularDamping = 0.85f;
+    info.m_rollingFriction = 0.05f;
+    info.m_linearSleepingThreshold = 0.3f;
+    info.m_angularSleepingThreshold = 1.0f;
+    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid->setUserPointer(&o);
+    b.rigid->setUserIndex(2);
+    b.rigid->setDeactivationTime(0.8f);
+    b.rigid->setLinearVelocity(velocity);
+    b.rigid->setAngularVelocity(angular);
+    // Fast small parts must not pass through floors.
+    float smallest = 1e9f;
+    for (auto& s : b.shapes) {
+        btVector3 lo, hi;
+        s->getAabb(btTransform::getIdentity(), lo, hi);
+        smallest = std::min(smallest, (hi - lo).minAxis() >= 0 ? (hi - lo)[(hi - lo).minAxis()] : smallest);
+    }
+    b.rigid->setCcdMotionThreshold(smallest * 0.5f);
+    b.rigid->setCcdSweptSphereRadius(smallest * 0.4f);
+    world.addRigidBody(b.rigid.get(), GroupBody, GroupSolid | GroupBody);
+    b.rigid->setGravity(body.UseGravity() ? world.getGravity() : btVector3(0, 0, 0));
+    b.poseVersion = o.PoseVersion();
+    int depth = 0;
+    for (SceneObject* p = o.Parent(); p; p = p->Parent()) ++depth;
+    b.depth = depth;
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    auto proxy = std::make_unique<BodyProxy>();
+    proxy->body = &body;
+    body.proxy_ = proxy.get();
+    impl_->BuildBody(*proxy);
+    impl_->bodies.push_back(std::move(proxy));
+    std::stable_sort(impl_->bodies.begin(), impl_->bodies.end(),
+                     [](const auto& a, const auto& b) { return a->depth < b->depth; });
+    // Its colliders stop counting as solid for other bodies: the body stands for them.
+    for (Collider* c : body.Object().GetComponents<Collider>())
+        if (c->proxy_) impl_->Insert(*c->proxy_);
+    impl_->bodiesChanged = true;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    auto it = std::find_if(impl_->bodies.begin(), impl_->bodies.end(), [&](const auto& b) { return b->body == &body; });
+    if (it == impl_->bodies.end()) return;
+    impl_->DropJoints(it->get());
+    impl_->world.removeRigidBody((*it)->rigid.get());
+    impl_->bodies.erase(it);
+    body.proxy_ = nullptr;
+    for (Collider* c : body.Object().GetComponents<Collider>())
+        if (c->proxy_) impl_->Insert(*c->proxy_);
+    impl_->bodiesChanged = true;
+}
+
+Vector3 PhysicsWorld::BodyVelocity(const RigidBody& body) const {
+    return body.proxy_ ? FromBt(body.proxy_->rigid->getLinearVelocity()) : Math::Zero;
+}
+void PhysicsWorld::SetBodyVelocity(RigidBody& body, Vector3 velocity) {
+    if (!body.proxy_) return;
+    body.proxy_->rigid->activate(true);
+    body.proxy_->rigid->setLinearVelocity(ToBt(velocity));
+}
+Vector3 PhysicsWorld::BodyAngularVelocity(const RigidBody& body) const {
+    return body.proxy_ ? FromBt(body.proxy_->rigid->getAngularVelocity()) * Math::Rad2Deg : Math::Zero;
+}
+void PhysicsWorld::BodyImpulse(RigidBody& body, Vector3 impulse) {
+    if (!body.proxy_) return;
+    body.proxy_->rigid->activate(true);
+    body.proxy_->rigid->applyCentralImpulse(ToBt(impulse));
+}
+bool PhysicsWorld::BodySleeping(const RigidBody& body) const {
+    return body.proxy_ && body.proxy_->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::Impl::DropJoints(BodyProxy* b) {
+    for (auto it = joints.begin(); it != joints.end();) {
+        if (it->a == b || it->b == b) {
+            world.removeConstraint(it->constraint.get());
+            it = joints.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::LinkJoints() {
+    for (auto& b : bodies) {
+        for (Joint* joint : b->body->Object().GetComponents<Joint>()) {
+            if (!joint->IsActiveAndEnabled()) continue;
+            const bool linked =
+                std::any_of(joints.begin(), joints.end(), [&](const JointLink& l) { return l.joint.Get() == joint; });
+            if (linked) continue;
+            BodyProxy* other = nullptr;
+            if (RigidBody* connected = joint->connectedBody.Get()) {
+                if (!connected->proxy_) continue;  // waits for its partner to be simulated
+                other = connected->proxy_;
+            }
+            SceneObject& o = b->body->Object();
+            // The joint frame: at the anchor, its x axis along the twist axis.
+            const Vector3 anchor = o.TransformPoint(joint->anchor);
+            const Vector3 axis = Math::Normalized(o.TransformDirection(joint->axis));
+            const Quaternion frame = Math::FromToRotation(Math::Right, axis == Math::Zero ? Math::Up : axis);
+            const btTransform world_ = Pose(anchor, frame);
+            const btTransform inA = b->rigid->getWorldTransform().inverse() * world_;
+            std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+            if (other) {
+                const btTransform inB = other->rigid->getWorldTransform().inverse() * world_;
+                constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->rigid, *other->rigid, inA, inB);
+            } else {
+                constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->rigid, inA);
+            }
+            // Held at the anchor; twist about x, swing about y and z, each within its limit.
+            constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+            constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+            const float twist = joint->twistLimit * Math::Deg2Rad, swing = joint->swingLimit * Math::Deg2Rad;
+            constraint->setAngularLowerLimit(btVector3(-twist, -std::min(swing, 1.5f), -swing));
+            constraint->setAngularUpperLimit(btVector3(twist, std::min(swing, 1.5f), swing));
+            world.addConstraint(constraint.get(), true);
+            joints.push_back({Ref<Joint>(joint), b.get(), other, std::move(constraint)});
+        }
+    }
+}
+
+void RigidBody::Refresh() {
+    if (!proxy_) return;
+    PhysicsWorld& world = PhysicsWorld::Current();
+    world.impl_->DropJoints(proxy_);
+    world.impl_->BuildBody(*proxy_);
+    world.impl_->bodiesChanged = true;
+}
+
+// The step.
+
+void PhysicsWorld::Step(float seconds) {
+    Impl& w = *impl_;
+    w.world.setGravity(ToBt(gravity));
+    w.SyncAll();
+    if (w.bodiesChanged) {
+        w.LinkJoints();
+        w.bodiesChanged = false;
+    }
+    for (auto& b : w.bodies) {
+        SceneObject& o = b->body->Object();
+        b->rigid->setGravity(b->body->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+        if (o.PoseVersion() != b->poseVersion) {
+            // Moved by its transform: the body goes where it was put.
+            b->rigid->setWorldTransform(Pose(o.Position(), o.Rotation()) * b->centre);
+            b->rigid->activate(true);
+        }
+    }
+    if (!w.bodies.empty()) {
+        w.world.stepSimulation(seconds, 0, seconds);
+        for (auto& b : w.bodies) {
+            const btTransform t = b->rigid->getWorldTransform() * b->centre.inverse();
+            b->body->Object().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+        }
+        for (auto& b : w.bodies) b->poseVersion = b->body->Object().PoseVersion();
+        w.SyncAll();
+    }
+
+    // Trigger pairs: every collider overlapping an enabled trigger, the layer matrix applied.
+    std::map<Impl::PairKey, Impl::Pair> now;
+    std::vector<Collider*> found;
+    for (auto& [serial, p] : w.colliders) {
+        Collider& trigger = *p->collider;
+        if (!trigger.IsTrigger() || !p->inWorld) continue;
+        QueryFilter filter{AllLayers, true, &trigger, &trigger.Object(), this, trigger.Object().Layer()};
+        found.clear();
+        OverlapCallback callback(filter, found);
+        w.world.contactTest(&p->object, callback);
+        for (Collider* other : found) {
+            Impl::PairKey key{std::min(serial, other->Serial()), std::max(serial, other->Serial())};
+            if (now.count(key)) continue;
+            Collider* a = serial < other->Serial() ? &trigger : other;
+            Collider* b = a == &trigger ? other : &trigger;
+            now[key] = {Ref<Collider>(a), Ref<Collider>(b)};
+        }
+    }
+    auto notify = [](Collider* to, Collider* other, void (TriggerReceiver::*notice)(Collider&), const char* name) {
+        if (!to || !other || !to->IsAlive() || !other->IsAlive()) return;
+        for (auto& component : to->Object().Components()) {
+            auto* receiver = dynamic_cast<TriggerReceiver*>(component.get());
+            if (!receiver || !component->IsActiveAndEnabled()) continue;
+            try {
+                (receiver->*notice)(*other);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in {} of {}: {}", name, to->Object().Name(), e.what());
+            }
+        }
+    };
+    auto previous = std::move(w.triggerPairs);
+    w.triggerPairs = now;
+    for (auto& [key, pair] : previous)
+        if (!now.count(key)) {
+            notify(pair.a.Get(), pair.b.Get(), &TriggerReceiver::OnTriggerExit, "OnTriggerExit");
+            notify(pair.b.Get(), pair.a.Get(), &TriggerReceiver::OnTriggerExit, "OnTriggerExit");
+        }
+    for (auto& [key, pair] : now) {
+        const bool stays = previous.count(key) > 0;
+        auto notice = stays ? &TriggerReceiver::OnTriggerStay : &TriggerReceiver::OnTriggerEnter;
+        const char* name = stays ? "OnTriggerStay" : "OnTriggerEnter";
+        notify(pair.a.Get(), pair.b.Get(), notice, name);
+        notify(pair.b.Get(), pair.a.Get(), notice, name);
+    }
+}
+
+// The character controller: sweeps of its capsule that slide along what they meet.
+
+std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vector3 motion, bool& grounded) {
+    Impl& w = *impl_;
+    w.SyncAll();
+    SceneObject& o = controller.Object();
+    const Collider::Dimensions d = controller.WorldDimensions();
+    const float radius = std::max(d.radius, 1e-3f);
+    btCapsuleShape capsule(radius, std::max(d.height - 2 * radius, 0.0f));
+    QueryFilter filter{AllLayers, false, &controller, &o, this, o.Layer()};
+    Vector3 center = controller.WorldCenter();
+    const Vector3 start = center;
+
+    // Out of anything it was put into.
+    if (ColliderProxy* self = controller.proxy_; self && self->inWorld) {
+        for (int pass = 0; pass < 4; ++pass) {
+            struct Push : btCollisionWorld::ContactResultCallback {
+                const QueryFilter& filter;
+                const btCollisionObject* self;
+                btVector3 push{0, 0, 0};
+                Push(const QueryFilter& f, const btCollisionObject* s) : filter(f), self(s) {}
+                bool needsCollision(btBroadphaseProxy* proxy) const override {
+                    return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
+                }
+                btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                         const btCollisionObjectWrapper*, int, int) override {
+                    const float depth = cp.getDistance();
+                    if (depth >= -1e-3f) return 0;
+                    const btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+                    const btVector3 step = n * -depth;
+                    for (int i = 0; i < 3; ++i)
+                        if (std::abs(step[i]) > std::abs(push[i])) push[i] = step[i];
+                    return 0;
+                }
+            } push(filter, &self->object);
+            self->object.setWorldTransform(Pose(center, Math::Identity));
+            w.world.contactTest(&self->object, push);
+            if (push.push.length2() < 1e-8f) break;
+            center += FromBt(push.push);
+        }
+    }
+
+    // One sweep: how far the capsule goes along delta before it comes within the skin of something.
+    auto sweep = [&](Vector3 delta, Vector3& normal) -> float {
+        const float length = Math::Length(delta);
+        if (length < 1e-6f) return 0;
+        const btVector3 from = ToBt(center), to = ToBt(center + delta);
+        SweepCallback callback(filter, from, to);
+        w.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), to), callback);
+        if (!callback.hasHit()) return length;
+        normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
+        // Stop short by the skin along the surface's normal, not along the motion.
+        const float along = -Math::Dot(Math::Normalized(delta), normal);
+        const float back = along > 1e-3f ? Skin / along : length;
+        return std::max(0.0f, callback.m_closestHitFraction * length - back);
+    };
+
+    const float walkable = std::cos(controller.SlopeLimit() * Math::Deg2Rad);
+    const Vector3 horizontal{motion.x, 0, motion.z};
+    const bool movesAcross = Math::Length(horizontal) > 1e-6f;
+    const Vector3 from = center;
+
+    // One try: up by the step and any upward motion, across sliding along walls, then down again by the
+    // climb and any downward motion. It fails when it ends hanging on an edge rather than standing.
+    auto attempt = [&](float stepUp, std::uint8_t& result, bool& onGround) {
+        center = from;
+        result = CharacterController::None;
+        const float up = stepUp + std::max(motion.y, 0.0f);
+        float climbed = 0;
+        if (up > 0) {
+            Vector3 n;
+            const float moved = sweep({0, up, 0}, n);
+            if (moved < up - 1e-6f) result |= CharacterController::Above;
+            center.y += moved;
+            climbed = std::min(moved, stepUp);
+        }
+
+        Vector3 remaining = horizontal;
+        const Vector3 wanted = Math::Normalized(horizontal);
+        for (int pass = 0; pass < 4 && Math::Length(remaining) > 1e-6f; ++pass) {
+            Vector3 n{0, 0, 0};
+            const float length = Math::Length(remaining);
+            const float moved = sweep(remaining, n);
+            const Vector3 direction = remaining / length;
+            center += direction * moved;
+            if (moved >= length - 1e-6f) break;
+            result |= CharacterController::Sides;
+            // Everything met across counts as a wall: slopes and steps are climbed by the step up and down.
+            const Vector3 plane = Math::Normalized(Vector3(n.x, 0, n.z));
+            if (plane == Math::Zero) break;
+            remaining = direction * (length - moved);
+            remaining -= plane * Math::Dot(remaining, plane);
+            if (Math::Dot(remaining, wanted) <= 0) break;
+        }
+
+        const float down = climbed + std::max(-motion.y, 0.0f);
+        const float probe = down > 0 ? down : 2 * Skin;
+        onGround = false;
+        Vector3 n{0, 0, 0};
+        const float moved = sweep({0, -probe, 0}, n);
+        bool hanging = false;
+        if (moved < probe - 1e-6f) {
+            if (n.y >= walkable) {
+                onGround = true;
+                result |= CharacterController::Below;
+            } else {
+                result |= CharacterController::Sides;
+                hanging = climbed > 0;
+            }
+        }
+        if (down > 0) center.y -= moved;
+        return !hanging;
+    };
+
+    std::uint8_t flags = CharacterController::None;
+    const float stepUp = movesAcross ? controller.StepOffset() : 0.0f;
+    if (!attempt(stepUp, flags, grounded)) attempt(0, flags, grounded);
+
+    o.SetPosition(o.Position() + (center - start));
+    if (controller.proxy_) w.Sync(*controller.proxy_);
+    return flags;
+}

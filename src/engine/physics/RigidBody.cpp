@@ -1,0 +1,43 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+RigidBody::~RigidBody() {
+    if (proxy_) PhysicsWorld::Current().RemoveBody(*this);
+}
+
+void RigidBody::OnEnable() {
+    if (!kinematic_ && !proxy_) PhysicsWorld::Current().AddBody(*this);
+}
+
+void RigidBody::OnDisable() {
+    if (proxy_) PhysicsWorld::Current().RemoveBody(*this);
+}
+
+void RigidBody::SetIsKinematic(bool kinematic) {
+    if (kinematic_ == kinematic) return;
+    kinematic_ = kinematic;
+    if (!IsActiveAndEnabled()) return;
+    if (kinematic)
+        PhysicsWorld::Current().RemoveBody(*this);
+    else
+        PhysicsWorld::Current().AddBody(*this);
+}
+
+void RigidBody::SetUseGravity(bool use) { useGravity_ = use; }
+
+void RigidBody::SetMass(float mass) {
+    mass_ = mass;
+    Refresh();
+}
+
+void RigidBody::SetDamping(float damping) {
+    damping_ = damping;
+    Refresh();
+}
+
+Vector3 RigidBody::Velocity() const { return PhysicsWorld::Current().BodyVelocity(*this); }
+void RigidBody::SetVelocity(Vector3 velocity) { PhysicsWorld::Current().SetBodyVelocity(*this, velocity); }
+Vector3 RigidBody::AngularVelocity() const { return PhysicsWorld::Current().BodyAngularVelocity(*this); }
+void RigidBody::AddImpulse(Vector3 impulse) { PhysicsWorld::Current().BodyImpulse(*this, impulse); }
+bool RigidBody::IsSleeping() const { return PhysicsWorld::Current().BodySleeping(*this); }

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "NetRig.h"
+
+namespace {
+
+// The message types as the protocol numbers them.
+constexpr std::uint8_t Hello = 1, Spawn = 8, Value = 10, Call = 11, Unreliable = 14;
+
+std::vector<std::uint8_t> Frame(std::uint8_t type, const Writer& body) {
+    Writer w;
+    w.U8(type);
+    w.Packed(body.Size());
+    w.Bytes(body.Data());
+    return w.Data();
+}
+
+Writer Body(std::initializer_list<std::uint64_t> packed) {
+    Writer w;
+    for (std::uint64_t v : packed) w.Packed(v);
+    return w;
+}
+
+/// A peer that speaks the protocol by hand, as a broken or hostile one might.
+struct RawClient {
+    std::unique_ptr<Transport> link;
+    FakeClock& clock;
+
+    RawClient(NetRig& rig, TestApp& t, std::uint16_t version = NetworkController::ProtocolVersion)
+        : link(rig.network.MakeTransport(t.clock())), clock(t.clock()) {
+        link->StartClient("127.0.0.1", 7777, 30);
+        rig.RunFor(0.2);
+        Drain();
+        Writer hello;
+        hello.U32(0x45'5a'4e'31);
+        hello.U16(version);
+        Send(Frame(Hello, hello));
+    }
+    void Send(const std::vector<std::uint8_t>& bytes, Delivery d = Delivery::Reliable) { link->Send(0, d, bytes); }
+    std::vector<TransportEvent> Drain() {
+        std::vector<TransportEvent> got;
+        TransportEvent e;
+        while (link->Poll(e)) got.push_back(e);
+        return got;
+    }
+};
+
+}  // namespace
+
+TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& peer = rig.Add();  // lends its clock to the raw client
+    TestApp& honest = rig.Add();
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
+    rig.RunFor(0.5);
+    RawClient raw(rig, peer);
+    ASSERT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.5);
+    NetworkObjectId mine = 0, gone = 0;
+    host.In([&] {
+        SceneObject& player = Instantiate(ProbeTemplate());
+        player.GetComponent<NetworkObject>()->SpawnAsPlayerObject(1, false);
+        mine = player.GetComponent<NetworkObject>()->Id();
+        SceneObject& spare = Instantiate(ProbeTemplate());
+        spare.GetComponent<NetworkObject>()->Spawn();
+        gone = spare.GetComponent<NetworkObject>()->Id();
+        spare.GetComponent<NetworkObject>()->Despawn();
+    });
+    rig.RunFor(0.5);
+    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+
+    Writer nan = Body({mine, 0, 1});
+    nan.F32(std::nanf(""));
+    Writer extra = Body({mine, 0, 1});  // poke takes nothing
+    extra.U8(1);
+    Writer shortDamage = Body({mine, 0, 0});
+    shortDamage.U16(1);
+    Writer hugeText = Body({mine, 0, 2});
+    hugeText.Packed(1ull << 40);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* log;
+        Delivery delivery = Delivery::Reliable;
+    };
+    const std::vector<Case> cases = {
+        {{Value, 5, 1}, "longer than its packet"},
+        {{Value, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, "longer than its packet"},
+        {Frame(Value, Body({999, 0, 0})), "unknown object 999"},
+        {Frame(Value, Body({door, 9, 0})), "component 9"},
+        {Frame(Value, Body({door, 0, 7})), "a value that does not exist"},
+        {Frame(Value, Body({door, 0, 0, 1})), "may not write"},           // the host's health
+        {Frame(Value, Body({door, 0, 1, 0, 0, 0, 0})), "may not write"},  // the owner's speed, not this peer's
+        {Frame(Value, nan), "malformed change"},
+        {Frame(Value, hugeText), "malformed change"},
+        {Frame(Call, Body({door, 0, 0})), "only its owner may make"},
+        {Frame(Call, extra), "malformed payload of PokeServerRpc"},
+        {Frame(Call, shortDamage), "malformed payload of DamageServerRpc"},
+        {Frame(Call, Body({mine, 0, 2})), "only the host may make"},
+        {Frame(Call, Body({mine, 0, 9})), "a call that does not exist"},
+        {Frame(Spawn, Body({1, 0})), "only the host may send"},
+        {Frame(200, Body({})), "only the host may send"},
+        {Frame(Value, Body({mine, 0, 1})), "wrong channel", Delivery::Unreliable},
+        {Frame(Unreliable, Body({door, 0})), "does not own", Delivery::Unreliable},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.log).find("owner may make") != std::string::npos)
+            host.log().ExpectError(c.log);
+        else
+            host.log().ExpectWarning(c.log);
+        raw.Send(c.bytes, c.delivery);
+        rig.RunFor(1.1);  // one a second stays under the rate limit
+    }
+    // A despawned object's late messages are dropped without a word.
+    raw.Send(Frame(Value, Body({gone, 0, 0, 5, 0, 0, 0})));
+    rig.RunFor(0.5);
+
+    for (Probe* p : NetRig::Probes(host)) {
+        EXPECT_EQ(p->health, 100);
+        EXPECT_EQ(p->speed, 1);
+        EXPECT_EQ(p->name.Value(), "");
+        EXPECT_EQ(p->items.Count(), 0);
+    }
+    // The honest client plays on.
+    EXPECT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 3u);
+
+    // A flood is logged five times a second, then summed up.
+    for (int i = 0; i < 5; ++i) host.log().ExpectWarning("unknown object 999");
+    host.log().ExpectWarning("15 more dropped messages");
+    for (int i = 0; i < 20; ++i) raw.Send(Frame(Value, Body({999, 0, 0})));
+    rig.RunFor(0.5);
+    raw.Send(Frame(Value, Body({gone, 0, 0})));  // quiet, but opens the next second's count
+    rig.RunFor(1);
+    host.log().ExpectWarning("unknown object 999");
+    raw.Send(Frame(Value, Body({999, 0, 0})));
+    rig.RunFor(0.2);
+}
+
+TEST(Untrusted, AClientOfAnotherProtocolVersionIsRefused) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& peer = rig.Add();
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
+    host.log().ExpectWarning("protocol version 2");
+    RawClient raw(rig, peer, 2);
+    rig.RunFor(0.5);
+    bool refused = false, ended = false;
+    for (auto& e : raw.Drain()) {
+        if (e.kind == TransportEvent::Kind::Data && !e.bytes.empty() && e.bytes[0] == 3) refused = true;
+        if (e.kind == TransportEvent::Kind::Disconnected) ended = true;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 1u);
+}
+
+// Thousands of damaged messages, made from sound ones by flipping, cutting and splicing bytes: the host
+// drops every one that is not sound, logs nothing but drops, and nothing that it holds changes.
+TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& peer = rig.Add();
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
+    rig.RunFor(0.5);
+    RawClient raw(rig, peer);
+    rig.RunFor(0.5);
+    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+    Writer speed = Body({door, 0, 1});
+    speed.F32(2);
+    Writer text = Body({door, 0, 2});
+    text.Text("name");
+    Writer list = Body({door, 0, 3, 0, 0});
+    list.I32(4);
+    Writer damage = Body({door, 0, 0});
+    damage.I32(10);
+    const std::vector<std::vector<std::uint8_t>> seeds = {Frame(Value, speed),
+                                                          Frame(Value, text),
+                                                          Frame(Value, list),
+                                                          Frame(Call, damage),
+                                                          Frame(Call, Body({door, 0, 1})),
+                                                          Frame(Unreliable, Body({door, 0}))};
+
+    RandomSource random(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = seeds[static_cast<std::size_t>(random.Range(0, 6))];
+        switch (random.Range(0, 4)) {
+            case 0:
+                bytes[static_cast<std::size_t>(random.Range(0, static_cast<int>(bytes.size())))] ^=
+                    static_cast<std::uint8_t>(1 << random.Range(0, 8));
+                break;
+            case 1: bytes.resize(static_cast<std::size_t>(random.Range(0, static_cast<int>(bytes.size())))); break;
+            case 2: {
+                const auto& other = seeds[static_cast<std::size_t>(random.Range(0, 6))];
+                bytes.insert(bytes.end(), other.begin(),
+                             other.begin() + random.Range(0, static_cast<int>(other.size())));
+                break;
+            }
+            default:
+                for (auto& b : bytes)
+                    if (random.Range(0, 4) == 0) b = static_cast<std::uint8_t>(random.Next());
+        }
+        raw.Send(bytes, random.Range(0, 2) ? Delivery::Reliable : Delivery::Unreliable);
+        if (round % 50 == 0) rig.Frames(1);
+    }
+    rig.RunFor(1);
+
+    for (const auto& line : host.log().Lines()) {
+        if (line.level == LogLevel::Info) continue;
+        EXPECT_TRUE(line.text.rfind("[Network] Dropped a message from client 1", 0) == 0 ||
+                    line.text.find("more dropped messages") != std::string::npos)
+            << line.text;
+    }
+    host.log().Clear();  // all of them drops, as checked above
+    for (Probe* p : NetRig::Probes(host)) {
+        EXPECT_EQ(p->health, 100);
+        EXPECT_EQ(p->speed, 1);
+        EXPECT_EQ(p->name.Value(), "");
+        EXPECT_EQ(p->items.Count(), 0);
+        EXPECT_EQ(std::count(p->journal.begin(), p->journal.end(), "spawn"), 1);
+        for (const auto& entry : p->journal)  // a poke is anyone's to make; nothing else ran
+            EXPECT_TRUE(entry == "spawn" || entry == "poke from 1") << entry;
+    }
+}

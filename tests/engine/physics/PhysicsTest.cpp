@@ -1,0 +1,299 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
+#include "support/TestApp.h"
+
+namespace {
+
+struct PhysicsTest : ::testing::Test {
+    TestApp t;
+
+    SceneObject& Box(const char* name, Vector3 at, Vector3 size, int layer = 0) {
+        SceneObject& o = t->CreateObject(name);
+        o.SetPosition(at);
+        o.SetLayer(layer);
+        o.AddComponent<BoxCollider>().SetSize(size);
+        return o;
+    }
+    SceneObject& Ball(const char* name, Vector3 at, float radius, int layer = 0) {
+        SceneObject& o = t->CreateObject(name);
+        o.SetPosition(at);
+        o.SetLayer(layer);
+        o.AddComponent<SphereCollider>().SetRadius(radius);
+        return o;
+    }
+    /// A floor slab 3 thick whose top is at y = 0.
+    SceneObject& Floor() { return Box("Floor", {0, -1.5f, 0}, {60, 3, 60}); }
+
+    static std::vector<std::string> Names(const std::vector<Collider*>& found) {
+        std::vector<std::string> names;
+        for (Collider* c : found) names.push_back(c->Object().Name());
+        return names;
+    }
+};
+
+using List = std::vector<std::string>;
+
+TEST_F(PhysicsTest, OverlapsReportShapesInCreationOrderWithMasksAndTriggers) {
+    Ball("Far", {5, 0, 0}, 0.5f);
+    Ball("Near", {0.8f, 0, 0}, 0.5f, 3);
+    Box("Wall", {-1.2f, 0, 0}, {1, 1, 1});
+    SceneObject& capsule = t->CreateObject("Pillar");
+    capsule.SetPosition({0, 0, 1.9f});
+    auto& c = capsule.AddComponent<CapsuleCollider>();
+    c.SetRadius(0.5f);
+    c.SetDirection(0);
+    SceneObject& zone = Ball("Zone", {0, 0, -1}, 0.5f);
+    zone.GetComponent<Collider>()->SetIsTrigger(true);
+
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1)), (List{"Near", "Wall", "Zone"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, AllLayers, TriggerQuery::Ignore)), (List{"Near", "Wall"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, Layers::Bit(3))), (List{"Near"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.5f)), (List{"Near", "Wall", "Pillar", "Zone"}));
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1)), (List{"Near", "Wall"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, AllLayers, TriggerQuery::Collide)),
+              (List{"Near", "Wall", "Zone"}));
+
+    // Off, inactive and moved: the query sees the world as it is now.
+    t->FindObject("Near")->GetComponent<Collider>()->SetEnabled(false);
+    t->FindObject("Wall")->SetActive(false);
+    t->FindObject("Far")->SetPosition({0, 0.9f, 0});
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1)), (List{"Far"}));
+
+    // A rotated box: 4 long along the world's x once turned a quarter about y.
+    EXPECT_TRUE(Physics::OverlapBox({0, 0, -4}, {0.5f, 0.5f, 2}, Math::Identity).empty());
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 1.9f}, {0.1f, 0.1f, 2}, Math::Euler(0, 90, 0))), (List{"Pillar"}));
+}
+
+TEST_F(PhysicsTest, BufferedOverlapFillsAtMostTheBuffer) {
+    for (int i = 0; i < 12; ++i) Ball("Crate", {0.1f * static_cast<float>(i), 0, 0}, 0.5f);
+    std::array<Collider*, 10> buffer{};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, buffer), 10);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3).size(), 12u);
+    EXPECT_EQ(Physics::OverlapSphere({50, 0, 0}, 3, buffer), 0);
+}
+
+TEST_F(PhysicsTest, RaysAndSphereCastsFindTheFirstColliderOnTheMask) {
+    Box("Near", {0, 0, 5}, {2, 2, 1}, 2);
+    Box("Far", {0, 0, 10}, {2, 2, 1});
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider->Object().Name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Math::Forward, 4.4f));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Math::Forward, hit, 100, ~Layers::Bit(2)));
+    EXPECT_EQ(hit.collider->Object().Name(), "Far");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Math::Zero, hit));
+
+    // A sphere passing beside the near box still grazes it.
+    ASSERT_TRUE(Physics::SphereCast({1.3f, 0, 0}, 0.5f, Math::Forward, hit, 20));
+    EXPECT_EQ(hit.collider->Object().Name(), "Near");
+    EXPECT_FALSE(Physics::SphereCast({1.6f, 0, 0}, 0.5f, Math::Forward, hit, 20));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, Math::Forward, hit, 3));
+}
+
+TEST_F(PhysicsTest, BoundsAndClosestPointFollowTheTransform) {
+    SceneObject& box = Box("Box", {1, 0, 0}, {2, 2, 4});
+    box.SetRotation(Math::Euler(0, 90, 0));
+    const Bounds b = box.GetComponent<Collider>()->WorldBounds();
+    EXPECT_NEAR(b.extents.x, 2, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 1, 1e-4f);
+    EXPECT_NEAR(b.center.x, 1, 1e-4f);
+
+    SceneObject& ball = Ball("Ball", {0, 0, 0}, 1);
+    ball.SetLocalScale({2, 2, 2});
+    auto* sphere = ball.GetComponent<Collider>();
+    const Vector3 p = sphere->ClosestPoint({10, 0, 0});
+    EXPECT_NEAR(p.x, 2, 1e-4f);
+    const Vector3 inside{0.5f, 0, 0};
+    EXPECT_EQ(sphere->ClosestPoint(inside), inside);
+
+    SceneObject& pill = t->CreateObject("Pill");
+    auto& capsule = pill.AddComponent<CapsuleCollider>();
+    capsule.SetCenter({0, 1, 0});
+    const Vector3 q = capsule.ClosestPoint({0, 10, 0});
+    EXPECT_NEAR(q.y, 2, 1e-4f);
+    EXPECT_NEAR(capsule.WorldBounds().Size().y, 2, 1e-4f);
+}
+
+struct Counter : Component, TriggerReceiver {
+    std::vector<std::string> notices;
+    void OnTriggerEnter(Collider& other) override { notices.push_back("enter " + other.Object().Name()); }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider& other) override { notices.push_back("exit " + other.Object().Name()); }
+    int stays = 0;
+};
+
+TEST_F(PhysicsTest, TriggersReportEnterStayAndExitUnderTheLayerMatrix) {
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.GetComponent<Collider>()->SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<Counter>();
+    SceneObject& walker = t->CreateObject("Walker");
+    walker.SetPosition({5, 0, 0});
+    walker.AddComponent<CapsuleCollider>();
+    auto& walkerLog = walker.AddComponent<Counter>();
+    SceneObject& ghost = Ball("Ghost", {5, 0, 0}, 0.5f, 9);
+    Physics::IgnoreLayerCollision(0, 9);
+
+    t.Frame(0.02);
+    EXPECT_TRUE(zoneLog.notices.empty());
+    walker.SetPosition({0.5f, 0, 0});  // moved by its transform
+    ghost.SetPosition({0, 0, 0});
+    t.Frame(0.02);
+    EXPECT_EQ(zoneLog.notices, (List{"enter Walker"}));
+    EXPECT_EQ(walkerLog.notices, (List{"enter Zone"}));
+    t.Frames(3, 0.02);
+    EXPECT_EQ(zoneLog.stays, 3);
+    walker.SetPosition({5, 0, 0});
+    t.Frame(0.02);
+    EXPECT_EQ(zoneLog.notices, (List{"enter Walker", "exit Walker"}));
+
+    // Switching off a collider inside the zone counts as leaving it.
+    walker.SetPosition({0, 0, 0});
+    t.Frame(0.02);
+    walker.GetComponent<Collider>()->SetEnabled(false);
+    t.Frame(0.02);
+    EXPECT_EQ(zoneLog.notices.back(), "exit Walker");
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 0));
+}
+
+TEST_F(PhysicsTest, BodiesFallOntoAFloorAndRestUntilPushed) {
+    Floor();
+    SceneObject& crate = Box("Crate", {0, 10, 0}, {1, 1, 1});
+    auto& body = crate.AddComponent<RigidBody>();
+    body.SetIsKinematic(false);
+    t.RunFor(0.5, 0.02);
+    EXPECT_LT(crate.Position().y, 10 - 0.5f * 9.81f * 0.2f);
+    EXPECT_LT(body.Velocity().y, -3);
+    t.RunFor(4, 0.02);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(body.Velocity().y, 0, 0.05f);
+
+    body.AddImpulse({0, 5, 0});
+    t.Frame(0.02);
+    EXPECT_GT(crate.Position().y, 0.55f);
+
+    // Kinematic again: it stays where its transform puts it.
+    body.SetIsKinematic(true);
+    crate.SetPosition({3, 4, 0});
+    t.RunFor(1, 0.02);
+    EXPECT_EQ(crate.Position(), Vector3(3, 4, 0));
+    EXPECT_EQ(Physics::OverlapSphere({3, 4, 0}, 0.1f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, TheLayerMatrixLetsBodiesAndControllersPassThrough) {
+    Floor();
+    Box("Wall", {0, 1, 2}, {4, 2, 0.2f});
+    Physics::IgnoreLayerCollision(0, 7);
+    SceneObject& ghost = Box("Ghost", {3, 2, 0}, {1, 1, 1}, 7);
+    ghost.AddComponent<RigidBody>().SetIsKinematic(false);
+    SceneObject& crate = Box("Crate", {-3, 2, 0}, {1, 1, 1});
+    crate.AddComponent<RigidBody>().SetIsKinematic(false);
+    SceneObject& walker = t->CreateObject("Walker");
+    walker.SetLayer(7);
+    walker.AddComponent<CharacterController>().SetCenter({0, 1, 0});
+    walker.GetComponent<CharacterController>()->Move({0, 0, 4});
+    t.RunFor(1, 0.02);
+    EXPECT_LT(ghost.Position().y, -1);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(walker.Position().z, 4, 1e-4f);
+
+    // Put elsewhere by its transform, a simulated body goes on from there.
+    crate.SetPosition({-3, 5, 0});
+    t.Frame(0.02);
+    EXPECT_GT(crate.Position().y, 4.9f);
+    EXPECT_LT(crate.Position().y, 5);
+}
+
+TEST_F(PhysicsTest, JointsHoldBodiesTogetherAsTheyFall) {
+    Floor();
+    SceneObject& upper = Box("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});
+    auto& a = upper.AddComponent<RigidBody>();
+    SceneObject& lower = Box("Lower", {0, 4, 0}, {0.3f, 1, 0.3f});
+    lower.SetParent(&upper);
+    auto& b = lower.AddComponent<RigidBody>();
+    auto& joint = lower.AddComponent<Joint>();
+    joint.connectedBody = &a;
+    joint.anchor = {0, 0.5f, 0};
+    a.SetIsKinematic(false);
+    b.SetIsKinematic(false);
+    b.AddImpulse({2, 0, 0});
+    t.RunFor(5, 0.02);
+    const Vector3 top = lower.TransformPoint({0, 0.5f, 0});
+    const Vector3 hinge = upper.TransformPoint({0, -0.5f, 0});
+    EXPECT_LT(Math::Distance(top, hinge), 0.05f);
+    EXPECT_LT(upper.Position().y, 1);
+    EXPECT_GT(upper.Position().y, 0);
+}
+
+struct ControllerTest : PhysicsTest {
+    CharacterController* controller = nullptr;
+    SceneObject* player = nullptr;
+    void SetUp() override {
+        Floor();
+        player = &t->CreateObject("Player");
+        player->SetPosition({0, 0.05f, 0});
+        controller = &player->AddComponent<CharacterController>();
+        controller->SetCenter({0, 1, 0});
+    }
+};
+
+TEST_F(ControllerTest, SlidesAlongWallsAndStandsOnTheFloor) {
+    Box("Wall", {0, 1, 3}, {20, 2, 1});
+    controller->Move({0, -1, 0});
+    EXPECT_TRUE(controller->IsGrounded());
+    EXPECT_NEAR(player->Position().y, 0.02f, 0.01f);
+    for (int i = 0; i < 60; ++i) controller->Move(Math::Normalized(Vector3(1, 0, 1)) * 0.1f);
+    EXPECT_NEAR(player->Position().z, 2.5f - 0.5f - 0.02f, 0.02f);
+    EXPECT_GT(player->Position().x, 3.5f);
+    EXPECT_NEAR(player->Position().y, 0.02f, 0.01f);
+}
+
+TEST_F(ControllerTest, ClimbsSmallStepsOnlyAndReportsItsVelocity) {
+    Box("Step", {0, 0.1f, 3}, {4, 0.2f, 2});
+    Box("Ledge", {10, 0.3f, 3}, {4, 0.6f, 2});
+    for (int i = 0; i < 15; ++i) {
+        t.Frame(0.1);
+        controller->Move({0, -1, 0.2f});
+    }
+    EXPECT_NEAR(player->Position().y, 0.22f, 0.02f);
+    EXPECT_NEAR(player->Position().z, 3, 0.01f);
+
+    player->SetPosition({10, 0.05f, 0});
+    for (int i = 0; i < 15; ++i) {
+        t.Frame(0.1);
+        controller->Move({0, -1, 0.2f});
+    }
+    EXPECT_NEAR(player->Position().y, 0.02f, 0.02f);
+    EXPECT_NEAR(player->Position().z, 1.48f, 0.02f);
+
+    player->SetPosition({-10, 0.05f, 0});
+    t.Frame(0.1);
+    controller->Move({0.3f, 0, 0});
+    controller->Move({0, -0.5f, 0});
+    EXPECT_NEAR(controller->Velocity().x, 3, 1e-3f);
+    EXPECT_NEAR(controller->Velocity().y, -0.3f, 0.02f);
+}
+
+TEST_F(ControllerTest, ADashCannotPassAThinWallAtAnyFrameRate) {
+    Box("Wall", {0, 1, 2}, {4, 2, 0.05f});
+    for (double fps : {10.0, 30.0, 144.0}) {
+        player->SetPosition({0, 0.05f, 0});
+        for (int i = 0; i < static_cast<int>(fps); ++i) {
+            t.Frame(1 / fps);
+            controller->Move(Vector3(0, 0, 36) * Time::DeltaTime());
+        }
+        EXPECT_LT(player->Position().z, 2 - 0.5f) << fps;
+        EXPECT_GT(player->Position().z, 1.4f) << fps;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#!/bin/sh
+# Two devices on a private network of their own: each in its own network namespace, joined by a bridge.
+# Usage: run-two-devices.sh PEER-PROGRAM WORKDIR. Runs inside `unshare --net --mount`.
+set -eu
+peer=$1
+work=$2
+mount -t tmpfs none /run/netns 2>/dev/null || { mkdir -p /run/netns && mount -t tmpfs none /run/netns; }
+ip link set lo up
+ip link add switch up type bridge
+for n in 1 2; do
+    ip netns add "d$n"
+    ip link add "port$n" type veth peer name eth0 netns "d$n"
+    ip link set "port$n" master switch up
+    ip -n "d$n" address add "10.78.0.$n/24" broadcast + dev eth0
+    ip -n "d$n" link set lo up
+    ip -n "d$n" link set eth0 up
+done
+
+now() { date +%s.%N; }
+# wait_for FILE TEXT SECONDS: waits until FILE holds the line TEXT; prints the time it took.
+wait_for() {
+    start=$(now)
+    while ! grep -qx "$2" "$1" 2>/dev/null; do
+        if [ "$(echo "$(now) - $start > $3" | bc)" = 1 ]; then echo "timeout waiting for '$2' in $1" >&2; return 1; fi
+        sleep 0.05
+    done
+    echo "$(now) - $start" | bc
+}
+
+# Round 1: the client notices the killed host.
+ip netns exec d1 "$peer" host >"$work/host1.out" 2>"$work/host1.err" &
+host=$!
+ip netns exec d2 "$peer" join >"$work/join1.out" 2>"$work/join1.err" &
+join=$!
+wait_for "$work/join1.out" connected 15 >/dev/null
+wait_for "$work/host1.out" "client connected" 5 >/dev/null
+kill -9 "$host"
+echo "client noticed after $(wait_for "$work/join1.out" "server stopped" 8) s"
+kill "$join"; wait "$join" || true
+
+# Round 2: the host notices the killed client.
+ip netns exec d1 "$peer" host >"$work/host2.out" 2>"$work/host2.err" &
+host=$!
+ip netns exec d2 "$peer" join >"$work/join2.out" 2>"$work/join2.err" &
+join=$!
+wait_for "$work/host2.out" "client connected" 15 >/dev/null
+kill -9 "$join"
+echo "host noticed after $(wait_for "$work/host2.out" "client disconnected" 8) s"
+kill "$host"; wait "$host" || true
+echo done

@@ -691,9 +691,10 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
                                 btTransform(btQuaternion::getIdentity(), to), callback);
         if (!callback.hasHit()) return length;
         normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
-        // Stop short by the skin along the surface's normal, not along the motion.
+        // Stop short by the skin along the surface's normal, not along the motion; a glancing approach
+        // backs off a few skins at most.
         const float along = -Math::Dot(Math::Normalized(delta), normal);
-        const float back = along > 1e-3f ? Skin / along : length;
+        const float back = along > 0.25f ? Skin / along : 4 * Skin;
         return std::max(0.0f, callback.m_closestHitFraction * length - back);
     };
 

@@ -461,12 +461,11 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     info.m_linearDamping = body.Damping();
     info.m_angularDamping = 0.85f;
     info.m_rollingFriction = 0.05f;
-    info.m_linearSleepingThreshold = 0.3f;
-    info.m_angularSleepingThreshold = 1.0f;
+    info.m_linearSleepingThreshold = 0.8f;
+    info.m_angularSleepingThreshold = 2.5f;
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&o);
     b.rigid->setUserIndex(2);
-    b.rigid->setDeactivationTime(0.8f);
     b.rigid->setLinearVelocity(velocity);
     b.rigid->setAngularVelocity(angular);
     // Fast small parts must not pass through floors.

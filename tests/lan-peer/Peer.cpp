@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
             if (!wasHost) Say("server stopped");
         });
         if (host) {
-            net.SetConnectionData("0.0.0.0", UI::Network::NetworkDiscovery::GamePort);
+            net.SetConnection("0.0.0.0", UI::Network::NetworkDiscovery::GamePort);
             if (!net.StartHost()) return 1;
             discovery.StartBroadcast();
             Say("hosting");
         } else {
             discovery.StartListening([&net](const std::string& address, std::int32_t port) {
-                net.SetConnectionData(address, static_cast<std::uint16_t>(port));
+                net.SetConnection(address, static_cast<std::uint16_t>(port));
                 Say(net.StartClient() ? "joining" : "cannot join");
             });
         }

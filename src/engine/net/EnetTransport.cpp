@@ -116,6 +116,7 @@ public:
 
     void Shutdown() override {
         if (!host_) return;
+        enet_host_flush(host_);  // what was sent last goes out before the farewells
         for (auto& [link, peer] : peers_) enet_peer_disconnect_now(peer, 0);
         peers_.clear();
         enet_host_flush(host_);

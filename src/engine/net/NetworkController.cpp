@@ -11,20 +11,21 @@ namespace {
 
 /// Message types. Each message is framed as its type, its packed length, then its body.
 enum Msg : std::uint8_t {
-    Hello = 1,  // client: magic, protocol version
-    Welcome,    // host: protocol version, the client's id, the connected clients
-    Refuse,     // host: why
-    Joined,     // host: a client id
-    Left,       // host: a client id
-    Load,       // host: scene name
-    Loaded,     // client: scene name
-    Spawn,      // host: object, owner, flags, source, pose, values
-    Despawn,    // host: object, whether to destroy it
-    Value,      // object, behaviour, value, change
-    Call,       // object, behaviour, call, payload
-    Stop,       // host: the session ends
-    Ping,       // either, unreliable: still here
-    Unreliable  // object, behaviour, bytes
+    Hello = 1,   // client: magic, protocol version
+    Welcome,     // host: protocol version, the client's id, the connected clients
+    Refuse,      // host: why
+    Joined,      // host: a client id
+    Left,        // host: a client id
+    Load,        // host: scene name
+    Loaded,      // client: scene name
+    Spawn,       // host: object, owner, flags, source, pose, values
+    Despawn,     // host: object, whether to destroy it
+    Value,       // object, component, value, change
+    Call,        // object, component, call, payload
+    Stop,        // host: the session ends
+    Ping,        // either, unreliable: still here
+    Unreliable,  // object, component, bytes
+    Synced       // host: every object of the scene that still lives has been spawned
 };
 
 constexpr std::uint32_t Magic = 0x45'5a'4e'31;  // "EZN1"
@@ -38,7 +39,7 @@ constexpr int RejectsPerSecond = 5;
 enum SpawnFlags : std::uint8_t { PlayerObject = 1, DestroyWithScene = 2 };
 
 std::string Who(ClientId id) {
-    return id == NetworkController::ServerClientId ? "the host" : fmt::format("client {}", id);
+    return id == NetworkController::HostClientId ? "the host" : fmt::format("client {}", id);
 }
 
 void Collect(SceneObject& object, std::vector<NetworkObject*>& found) {
@@ -53,7 +54,7 @@ NetworkController::~NetworkController() = default;
 
 Ref<NetworkController> NetworkController::Instance() { return InstanceSlot<NetworkController>(); }
 
-void NetworkController::SetConnectionData(std::string address, std::uint16_t port) {
+void NetworkController::SetConnection(std::string address, std::uint16_t port) {
     address_ = std::move(address);
     port_ = port;
 }
@@ -116,7 +117,7 @@ bool NetworkController::Begin(Role role) {
     holdingFor_.clear();
     networkScene_.clear();
     nextClientId_ = 1;
-    localId_ = ServerClientId;
+    localId_ = HostClientId;
     lastPing_ = Now();
     ++epoch_;
     if (role == Role::Host) {
@@ -260,7 +261,8 @@ void NetworkController::SceneBuilt(Scene& scene) {
     }
     if (role_ == Role::Host) {
         for (auto& ref : std::vector<Ref<NetworkObject>>(sceneObjects_))
-            if (NetworkObject* o = ref.Get(); o && !o->spawned_) SpawnOnHost(*o, ServerClientId, false, true);
+            if (NetworkObject* o = ref.Get(); o && !o->spawned_) SpawnOnHost(*o, HostClientId, false, true);
+        ToAll(Synced, {}, Delivery::Reliable);
     } else if (holdingFor_ == scene.Name()) {
         holdingFor_.clear();
         ReleaseHeld();
@@ -286,6 +288,7 @@ void NetworkController::OnTransportEvent(TransportEvent& event) {
             if (role_ == Role::Host) {
                 Peer peer;
                 peer.link = event.link;
+                peer.id = nextClientId_++;  // its number from the start, so that the log can name it
                 peer.linked = true;
                 peer.lastHeard = Now();
                 peers_[event.link] = std::move(peer);
@@ -429,6 +432,12 @@ void NetworkController::HandleMessage(Peer& from, std::uint8_t type, std::span<c
         case Value: return ValueFrom(from, in, body);
         case Call: return CallFrom(from, in);
         case Unreliable: return UnreliableFrom(from, in, body);
+        case Synced:
+            // The scene's own objects that the host no longer has end here too.
+            for (auto& ref : sceneObjects_)
+                if (NetworkObject* o = ref.Get(); o && !o->spawned_ && !o->Object().IsDestroying())
+                    Destroy(o->Object());
+            return;
         case Stop: Log::Info("[Network] The host ended the session"); return LostServer();
         case Ping: return;
         default: return Reject(from.id, fmt::format("a message of unknown type {}", type));
@@ -453,7 +462,6 @@ void NetworkController::Greet(Peer& peer, Reader& in) {
         return;
     }
     peer.greeted = true;
-    peer.id = nextClientId_++;
     ::Writer joined;
     joined.Packed(peer.id);
     ToAll(Joined, joined.Data(), Delivery::Reliable, peer.id);
@@ -465,13 +473,17 @@ void NetworkController::Greet(Peer& peer, Reader& in) {
         load.Text(networkScene_);
         Queue(peer, Load, load.Data(), Delivery::Reliable);
     }
+    // While a load is under way, the objects that end with the old scene are left out: the new scene's
+    // own follow once it is built.
+    const bool loading = Application::Current().IsLoadingScene();
     for (NetworkObjectId id : spawnOrder_) {
         NetworkObject* o = SpawnedObject(id);
-        if (!o || !o->announced_) continue;
+        if (!o || !o->announced_ || (loading && o->destroyWithScene_)) continue;
         ::Writer spawn;
         WriteSpawn(*o, spawn);
         Queue(peer, Spawn, spawn.Data(), Delivery::Reliable);
     }
+    if (!loading && !networkScene_.empty()) Queue(peer, Synced, {}, Delivery::Reliable);
     Log::Info("[Network] Client {} connected", peer.id);
     OnClientConnected.Raise(peer.id);
 }
@@ -488,16 +500,16 @@ void NetworkController::SendWelcome(Peer& peer) {
 void NetworkController::Welcomed(Reader& in) {
     std::uint16_t version = 0;
     std::uint64_t id = 0, count = 0;
-    if (welcomed_) return Reject(ServerClientId, "a second welcome");
+    if (welcomed_) return Reject(HostClientId, "a second welcome");
     if (!in.U16(version) || !in.Packed(id) || !in.Packed(count) || count > MaxClients)
-        return Reject(ServerClientId, "a malformed welcome");
+        return Reject(HostClientId, "a malformed welcome");
     std::vector<ClientId> clients;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t c = 0;
-        if (!in.Packed(c)) return Reject(ServerClientId, "a malformed welcome");
+        if (!in.Packed(c)) return Reject(HostClientId, "a malformed welcome");
         clients.push_back(c);
     }
-    if (!in.AtEnd()) return Reject(ServerClientId, "a malformed welcome");
+    if (!in.AtEnd()) return Reject(HostClientId, "a malformed welcome");
     if (version != ProtocolVersion) {
         Log::Error("[Network] The host speaks protocol version {}, this client {}", version, ProtocolVersion);
         EndSession(false);
@@ -528,29 +540,29 @@ void NetworkController::RemoveClient(Peer& peer, bool tellTransport) {
 }
 
 void NetworkController::SpawnFromHost(Reader& in) {
-    std::uint64_t id = 0, owner = 0, sceneIndex = 0, behaviourCount = 0;
+    std::uint64_t id = 0, owner = 0, sceneIndex = 0, componentCount = 0;
     std::uint8_t flags = 0, kind = 0;
     std::string templateName;
     Vector3 position{};
     Quaternion rotation{};
     if (!in.Packed(id) || !in.Packed(owner) || !in.U8(flags) || !in.U8(kind) || flags > 3 || kind > 1)
-        return Reject(ServerClientId, "a malformed spawn");
-    if (kind == 0 ? !in.Text(templateName) : !in.Packed(sceneIndex)) return Reject(ServerClientId, "a malformed spawn");
-    if (!Wire<Vector3>::Read(in, position) || !Wire<Quaternion>::Read(in, rotation) || !in.Packed(behaviourCount) ||
-        behaviourCount > 1024)
-        return Reject(ServerClientId, "a malformed spawn");
-    std::vector<std::vector<std::span<const std::uint8_t>>> values(static_cast<std::size_t>(behaviourCount));
-    for (auto& behaviour : values) {
+        return Reject(HostClientId, "a malformed spawn");
+    if (kind == 0 ? !in.Text(templateName) : !in.Packed(sceneIndex)) return Reject(HostClientId, "a malformed spawn");
+    if (!Wire<Vector3>::Read(in, position) || !Wire<Quaternion>::Read(in, rotation) || !in.Packed(componentCount) ||
+        componentCount > 1024)
+        return Reject(HostClientId, "a malformed spawn");
+    std::vector<std::vector<std::span<const std::uint8_t>>> values(static_cast<std::size_t>(componentCount));
+    for (auto& component : values) {
         std::uint64_t count = 0;
-        if (!in.Packed(count) || count > 1024) return Reject(ServerClientId, "a malformed spawn");
-        behaviour.resize(static_cast<std::size_t>(count));
-        for (auto& value : behaviour)
-            if (!in.Blob(value)) return Reject(ServerClientId, "a malformed spawn");
+        if (!in.Packed(count) || count > 1024) return Reject(HostClientId, "a malformed spawn");
+        component.resize(static_cast<std::size_t>(count));
+        for (auto& value : component)
+            if (!in.Blob(value)) return Reject(HostClientId, "a malformed spawn");
     }
     const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
                                    rotation.w * rotation.w);
-    if (!in.AtEnd() || id == 0 || length < 0.5f || length > 2.0f) return Reject(ServerClientId, "a malformed spawn");
-    if (spawned_.count(id)) return Reject(ServerClientId, fmt::format("a second spawn of object {}", id));
+    if (!in.AtEnd() || id == 0 || length < 0.5f || length > 2.0f) return Reject(HostClientId, "a malformed spawn");
+    if (spawned_.count(id)) return Reject(HostClientId, fmt::format("a second spawn of object {}", id));
 
     NetworkObject* object = nullptr;
     bool made = false;
@@ -558,34 +570,34 @@ void NetworkController::SpawnFromHost(Reader& in) {
         auto source = std::find_if(networkTemplates.begin(), networkTemplates.end(),
                                    [&](const Template& t) { return t && t.Name() == templateName; });
         if (source == networkTemplates.end())
-            return Reject(ServerClientId, fmt::format("a spawn of the unknown template '{}'", templateName));
+            return Reject(HostClientId, fmt::format("a spawn of the unknown template '{}'", templateName));
         SceneObject& root = Application::Current().Instantiate(*source, position, rotation / length);
         object = root.GetComponent<NetworkObject>();
         made = true;
         if (!object) {
             Destroy(root);
-            return Reject(ServerClientId, fmt::format("a spawn of '{}', which has no network object", templateName));
+            return Reject(HostClientId, fmt::format("a spawn of '{}', which has no network object", templateName));
         }
     } else {
         if (sceneIndex >= sceneObjects_.size() || !sceneObjects_[sceneIndex] || sceneObjects_[sceneIndex]->spawned_)
-            return Reject(ServerClientId, fmt::format("a spawn of the unknown scene object {}", sceneIndex));
+            return Reject(HostClientId, fmt::format("a spawn of the unknown scene object {}", sceneIndex));
         object = sceneObjects_[sceneIndex].Get();
         object->Object().SetPositionAndRotation(position, rotation / length);
     }
 
-    object->CollectBehaviours();
-    bool fits = object->behaviours_.size() == values.size();
+    object->CollectComponents();
+    bool fits = object->networked_.size() == values.size();
     for (std::size_t b = 0; fits && b < values.size(); ++b) {
-        NetworkBehaviour& behaviour = *object->behaviours_[b];
-        fits = behaviour.values_.size() == values[b].size();
+        NetworkedComponent& component = *object->networked_[b];
+        fits = component.values_.size() == values[b].size();
         for (std::size_t v = 0; fits && v < values[b].size(); ++v) {
             Reader value(values[b][v]);
-            fits = behaviour.values_[v]->ReadAll(value);
+            fits = component.values_[v]->ReadAll(value);
         }
     }
     if (!fits) {
         if (made) Destroy(object->Object());
-        return Reject(ServerClientId, fmt::format("a spawn of object {} whose values do not fit it", id));
+        return Reject(HostClientId, fmt::format("a spawn of object {} whose values do not fit it", id));
     }
     object->id_ = id;
     object->owner_ = owner;
@@ -602,10 +614,10 @@ void NetworkController::DespawnFromHost(Reader& in) {
     std::uint64_t id = 0;
     bool destroy = false;
     if (!in.Packed(id) || !Wire<bool>::Read(in, destroy) || !in.AtEnd())
-        return Reject(ServerClientId, "a malformed despawn");
+        return Reject(HostClientId, "a malformed despawn");
     NetworkObject* object = SpawnedObject(id);
     if (!object) {
-        if (!despawned_.count(id)) Reject(ServerClientId, fmt::format("a despawn of the unknown object {}", id));
+        if (!despawned_.count(id)) Reject(HostClientId, fmt::format("a despawn of the unknown object {}", id));
         return;
     }
     Forget(id);
@@ -613,7 +625,7 @@ void NetworkController::DespawnFromHost(Reader& in) {
     if (destroy) Destroy(object->Object());
 }
 
-NetworkBehaviour* NetworkController::Target(Peer& from, Reader& in, const char* what) {
+NetworkedComponent* NetworkController::Target(Peer& from, Reader& in, const char* what, bool unordered) {
     std::uint64_t id = 0, index = 0;
     if (!in.Packed(id) || !in.Packed(index)) {
         Reject(from.id, fmt::format("a malformed {}", what));
@@ -621,25 +633,27 @@ NetworkBehaviour* NetworkController::Target(Peer& from, Reader& in, const char* 
     }
     NetworkObject* object = SpawnedObject(id);
     if (!object) {
-        if (!despawned_.count(id)) Reject(from.id, fmt::format("a {} for the unknown object {}", what, id));
+        // On the unordered channel an update may overtake its object's spawn or trail its despawn.
+        if (!despawned_.count(id) && !unordered)
+            Reject(from.id, fmt::format("a {} for the unknown object {}", what, id));
         return nullptr;
     }
-    if (index >= object->behaviours_.size()) {
-        Reject(from.id, fmt::format("a {} for behaviour {} of object {}, which has {}", what, index, id,
-                                    object->behaviours_.size()));
+    if (index >= object->networked_.size()) {
+        Reject(from.id, fmt::format("a {} for component {} of object {}, which has {}", what, index, id,
+                                    object->networked_.size()));
         return nullptr;
     }
-    return object->behaviours_[static_cast<std::size_t>(index)];
+    return object->networked_[static_cast<std::size_t>(index)];
 }
 
 void NetworkController::ValueFrom(Peer& from, Reader& in, std::span<const std::uint8_t> body) {
-    NetworkBehaviour* behaviour = Target(from, in, "value change");
-    if (!behaviour) return;
+    NetworkedComponent* component = Target(from, in, "value change");
+    if (!component) return;
     std::uint64_t index = 0;
-    if (!in.Packed(index) || index >= behaviour->values_.size())
+    if (!in.Packed(index) || index >= component->values_.size())
         return Reject(from.id, "a change of a value that does not exist");
-    ReplicatedBase& value = *behaviour->values_[static_cast<std::size_t>(index)];
-    NetworkObject& object = *behaviour->object_;
+    ReplicatedBase& value = *component->values_[static_cast<std::size_t>(index)];
+    NetworkObject& object = *component->object_;
     const ClientId sender = from.id;
     if (role_ == Role::Host && (value.Writer() != WrittenBy::Owner || object.owner_ != sender))
         return Reject(sender, fmt::format("a change of a value of {} that it may not write", object.Object().Name()));
@@ -654,12 +668,12 @@ void NetworkController::ValueFrom(Peer& from, Reader& in, std::span<const std::u
 }
 
 void NetworkController::CallFrom(Peer& from, Reader& in) {
-    NetworkBehaviour* behaviour = Target(from, in, "remote call");
-    if (!behaviour) return;
+    NetworkedComponent* component = Target(from, in, "remote call");
+    if (!component) return;
     std::uint64_t index = 0;
-    if (!in.Packed(index) || index >= behaviour->calls_.size()) return Reject(from.id, "a call that does not exist");
-    RemoteCallBase& call = *behaviour->calls_[static_cast<std::size_t>(index)];
-    const NetworkObject& object = *behaviour->object_;
+    if (!in.Packed(index) || index >= component->calls_.size()) return Reject(from.id, "a call that does not exist");
+    RemoteCallBase& call = *component->calls_[static_cast<std::size_t>(index)];
+    const NetworkObject& object = *component->object_;
     if (role_ == Role::Host) {
         if (!call.ToHost()) return Reject(from.id, fmt::format("{}, which only the host may make", call.CallName()));
         if (call.AllowedSender() == Sender::Owner && object.owner_ != from.id) {
@@ -674,32 +688,32 @@ void NetworkController::CallFrom(Peer& from, Reader& in) {
     std::span<const std::uint8_t> payload;
     in.Take(in.Remaining(), payload);
     Reader payloadReader(payload);
-    RunCall(*behaviour, call, payloadReader, role_ == Role::Host ? from.id : ServerClientId);
+    RunCall(*component, call, payloadReader, role_ == Role::Host ? from.id : HostClientId);
 }
 
 void NetworkController::UnreliableFrom(Peer& from, Reader& in, std::span<const std::uint8_t> body) {
-    NetworkBehaviour* behaviour = Target(from, in, "state update");
-    if (!behaviour) return;
+    NetworkedComponent* component = Target(from, in, "state update", true);
+    if (!component) return;
     const ClientId sender = from.id;
-    if (role_ == Role::Host && behaviour->object_->owner_ != sender)
-        return Reject(sender, fmt::format("a state update of {}, which it does not own", behaviour->Object().Name()));
+    if (role_ == Role::Host && component->object_->owner_ != sender)
+        return Reject(sender, fmt::format("a state update of {}, which it does not own", component->Object().Name()));
     std::span<const std::uint8_t> bytes;
     in.Take(in.Remaining(), bytes);
     Reader reader(bytes);
     try {
-        behaviour->OnUnreliable(reader, sender);
+        component->OnUnreliable(reader, sender);
     } catch (const std::exception& e) {
-        Log::Error("[Network] Exception in a state update of {}: {}", behaviour->Object().Name(), e.what());
+        Log::Error("[Network] Exception in a state update of {}: {}", component->Object().Name(), e.what());
     }
     if (role_ == Role::Host) ToAll(Unreliable, body, Delivery::Unreliable, sender);
 }
 
-void NetworkController::RunCall(NetworkBehaviour& behaviour, RemoteCallBase& call, Reader& payload, ClientId sender) {
+void NetworkController::RunCall(NetworkedComponent& component, RemoteCallBase& call, Reader& payload, ClientId sender) {
     const ClientId previous = std::exchange(callSender_, sender);
     try {
         if (!call.Run(payload)) Reject(sender, fmt::format("a malformed payload of {}", call.CallName()));
     } catch (const std::exception& e) {
-        Log::Error("[Network] Exception in {} of {}: {}", call.CallName(), behaviour.Object().Name(), e.what());
+        Log::Error("[Network] Exception in {} of {}: {}", call.CallName(), component.Object().Name(), e.what());
     }
     callSender_ = previous;
 }
@@ -780,10 +794,10 @@ void NetworkController::WriteSpawn(NetworkObject& object, ::Writer& out) const {
     }
     Wire<Vector3>::Write(out, object.Object().Position());
     Wire<Quaternion>::Write(out, object.Object().Rotation());
-    out.Packed(object.behaviours_.size());
-    for (NetworkBehaviour* behaviour : object.behaviours_) {
-        out.Packed(behaviour->values_.size());
-        for (ReplicatedBase* value : behaviour->values_) {
+    out.Packed(object.networked_.size());
+    for (NetworkedComponent* component : object.networked_) {
+        out.Packed(component->values_.size());
+        for (ReplicatedBase* value : component->values_) {
             ::Writer one;
             value->WriteAll(one);
             out.Blob(one.Data());
@@ -813,7 +827,7 @@ void NetworkController::SpawnOnHost(NetworkObject& object, ClientId owner, bool 
         }
         object.templateName_ = name;
     }
-    object.CollectBehaviours();
+    object.CollectComponents();
     object.id_ = nextObjectId_++;
     object.owner_ = owner;
     object.playerObject_ = player;
@@ -865,21 +879,21 @@ void NetworkController::ObjectDestroyed(NetworkObject& object) {
 
 void NetworkController::RunSpawnSteps(NetworkObject& object) {
     object.spawned_ = true;
-    for (NetworkBehaviour* behaviour : std::vector<NetworkBehaviour*>(object.behaviours_)) {
+    for (NetworkedComponent* component : std::vector<NetworkedComponent*>(object.networked_)) {
         try {
-            behaviour->OnNetworkSpawn();
+            component->OnSpawned();
         } catch (const std::exception& e) {
-            Log::Error("[Network] Exception in the spawn step of {}: {}", behaviour->Object().Name(), e.what());
+            Log::Error("[Network] Exception in the spawn step of {}: {}", component->Object().Name(), e.what());
         }
     }
 }
 
 void NetworkController::RunDespawnSteps(NetworkObject& object) {
-    for (NetworkBehaviour* behaviour : std::vector<NetworkBehaviour*>(object.behaviours_)) {
+    for (NetworkedComponent* component : std::vector<NetworkedComponent*>(object.networked_)) {
         try {
-            behaviour->OnNetworkDespawn();
+            component->OnDespawned();
         } catch (const std::exception& e) {
-            Log::Error("[Network] Exception in the despawn step of {}: {}", behaviour->Object().Name(), e.what());
+            Log::Error("[Network] Exception in the despawn step of {}: {}", component->Object().Name(), e.what());
         }
     }
     object.spawned_ = false;
@@ -897,27 +911,27 @@ void NetworkController::Forget(NetworkObjectId id) {
     }
 }
 
-bool NetworkController::MayWrite(const ReplicatedBase& value, const NetworkBehaviour& behaviour) const {
-    const NetworkObject* object = behaviour.object_;
+bool NetworkController::MayWrite(const ReplicatedBase& value, const NetworkedComponent& component) const {
+    const NetworkObject* object = component.object_;
     if (!object || !object->spawned_ || role_ == Role::None) return true;
     if (value.Writer() == WrittenBy::Host && !IsServer()) {
-        Log::Error("[Network] A value of {} was not written: only the host writes it", behaviour.Object().Name());
+        Log::Error("[Network] A value of {} was not written: only the host writes it", component.Object().Name());
         return false;
     }
     if (value.Writer() == WrittenBy::Owner && object->owner_ != localId_) {
-        Log::Error("[Network] A value of {} was not written: only its owner writes it", behaviour.Object().Name());
+        Log::Error("[Network] A value of {} was not written: only its owner writes it", component.Object().Name());
         return false;
     }
     return true;
 }
 
-void NetworkController::PublishValue(NetworkBehaviour& behaviour, std::uint32_t index, const ::Writer& change) {
-    NetworkObject* object = behaviour.object_;
+void NetworkController::PublishValue(NetworkedComponent& component, std::uint32_t index, const ::Writer& change) {
+    NetworkObject* object = component.object_;
     if (role_ == Role::None || !object || !object->spawned_) return;
     if (role_ == Role::Host && !object->announced_) return;  // the spawn message will carry it
     ::Writer w;
     w.Packed(object->id_);
-    w.Packed(behaviour.index_);
+    w.Packed(component.index_);
     w.Packed(index);
     w.Bytes(change.Data());
     if (role_ == Role::Host)
@@ -926,27 +940,27 @@ void NetworkController::PublishValue(NetworkBehaviour& behaviour, std::uint32_t 
         ToHost(Value, w.Data(), Delivery::Reliable);
 }
 
-void NetworkController::DispatchCall(NetworkBehaviour& behaviour, RemoteCallBase& call, const ::Writer& payload) {
-    NetworkObject* object = behaviour.object_;
+void NetworkController::DispatchCall(NetworkedComponent& component, RemoteCallBase& call, const ::Writer& payload) {
+    NetworkObject* object = component.object_;
     if (role_ == Role::None || !object || !object->spawned_) {
         Log::Error("[Network] {} cannot be made: {} is not spawned in a running session", call.CallName(),
-                   behaviour.Object().Name());
+                   component.Object().Name());
         return;
     }
     ::Writer w;
     w.Packed(object->id_);
-    w.Packed(behaviour.index_);
+    w.Packed(component.index_);
     w.Packed(call.index_);
     w.Bytes(payload.Data());
     if (call.ToHost()) {
         if (call.AllowedSender() == Sender::Owner && object->owner_ != localId_) {
             Log::Error("[Network] {} refused: only the owner of {} may make it", call.CallName(),
-                       behaviour.Object().Name());
+                       component.Object().Name());
             return;
         }
         if (role_ == Role::Host) {
             Reader r(payload.Data());
-            RunCall(behaviour, call, r, localId_);
+            RunCall(component, call, r, localId_);
         } else {
             ToHost(Call, w.Data(), Delivery::Reliable);
         }
@@ -956,28 +970,22 @@ void NetworkController::DispatchCall(NetworkBehaviour& behaviour, RemoteCallBase
         Log::Error("[Network] {} cannot be made: only the host calls every peer", call.CallName());
         return;
     }
-    Ref<NetworkBehaviour> alive(behaviour);
+    Ref<NetworkedComponent> alive(component);
     AboutObject(*object, Call, w);
     Reader r(payload.Data());
-    RunCall(behaviour, call, r, localId_);
+    RunCall(component, call, r, localId_);
 }
 
-void NetworkController::PublishUnreliable(NetworkBehaviour& behaviour, const ::Writer& bytes) {
-    NetworkObject* object = behaviour.object_;
+void NetworkController::PublishUnreliable(NetworkedComponent& component, const ::Writer& bytes) {
+    NetworkObject* object = component.object_;
     if (role_ == Role::None || !object || !object->spawned_) return;
     ::Writer w;
     w.Packed(object->id_);
-    w.Packed(behaviour.index_);
+    w.Packed(component.index_);
     w.Bytes(bytes.Data());
     if (role_ == Role::Host) {
         if (object->announced_) ToAll(Unreliable, w.Data(), Delivery::Unreliable);
     } else {
         ToHost(Unreliable, w.Data(), Delivery::Unreliable);
     }
-}
-
-NetworkController::Peer* NetworkController::PeerOf(ClientId id) {
-    for (auto& [link, peer] : peers_)
-        if (peer.greeted && peer.id == id) return &peer;
-    return nullptr;
 }

@@ -19,7 +19,7 @@
 /// registers itself as `Instance` in its enable step.
 class NetworkController : public Component {
 public:
-    static constexpr ClientId ServerClientId = 0;
+    static constexpr ClientId HostClientId = 0;
     static constexpr std::uint16_t ProtocolVersion = 1;
     /// A peer silent this long is gone.
     static constexpr double SilenceTimeout = 6.0;
@@ -34,7 +34,7 @@ public:
     std::vector<Template> networkTemplates;
 
     /// Where a client connects and on which address and port a host listens.
-    void SetConnectionData(std::string address, std::uint16_t port);
+    void SetConnection(std::string address, std::uint16_t port);
     const std::string& Address() const { return address_; }
     std::uint16_t Port() const { return port_; }
 
@@ -51,7 +51,7 @@ public:
     bool IsListening() const { return role_ != Role::None; }
     bool IsConnectedClient() const { return role_ == Role::Host || (role_ == Role::Client && welcomed_); }
     ClientId LocalClientId() const { return localId_; }
-    const std::vector<ClientId>& ConnectedClientsIds() const { return connected_; }
+    const std::vector<ClientId>& ConnectedClients() const { return connected_; }
     NetworkObject* PlayerObjectOf(ClientId client) const;
     NetworkObject* SpawnedObject(NetworkObjectId id) const;
 
@@ -76,7 +76,7 @@ protected:
 
 private:
     friend class NetworkObject;
-    friend class NetworkBehaviour;
+    friend class NetworkedComponent;
     friend class ReplicatedBase;
     friend class RemoteCallBase;
 
@@ -117,8 +117,8 @@ private:
     void UnreliableFrom(Peer& from, Reader& in, std::span<const std::uint8_t> body);
     void RemoveClient(Peer& peer, bool tellTransport);
     void LostServer();
-    /// Finds the object and behaviour a message names, logging an unknown one (a despawned one quietly).
-    NetworkBehaviour* Target(Peer& from, Reader& in, const char* what);
+    /// Finds the object and component a message names, logging an unknown one (a despawned one quietly).
+    NetworkedComponent* Target(Peer& from, Reader& in, const char* what, bool unordered = false);
     void Reject(ClientId from, const std::string& why, LogLevel level = LogLevel::Warning);
 
     // Outgoing.
@@ -137,13 +137,12 @@ private:
     void RunSpawnSteps(NetworkObject& object);
     void RunDespawnSteps(NetworkObject& object);
     void Forget(NetworkObjectId id);
-    bool MayWrite(const ReplicatedBase& value, const NetworkBehaviour& behaviour) const;
-    void PublishValue(NetworkBehaviour& behaviour, std::uint32_t index, const ::Writer& change);
-    void DispatchCall(NetworkBehaviour& behaviour, RemoteCallBase& call, const ::Writer& payload);
-    void RunCall(NetworkBehaviour& behaviour, RemoteCallBase& call, Reader& payload, ClientId sender);
-    void PublishUnreliable(NetworkBehaviour& behaviour, const ::Writer& bytes);
+    bool MayWrite(const ReplicatedBase& value, const NetworkedComponent& component) const;
+    void PublishValue(NetworkedComponent& component, std::uint32_t index, const ::Writer& change);
+    void DispatchCall(NetworkedComponent& component, RemoteCallBase& call, const ::Writer& payload);
+    void RunCall(NetworkedComponent& component, RemoteCallBase& call, Reader& payload, ClientId sender);
+    void PublishUnreliable(NetworkedComponent& component, const ::Writer& bytes);
     std::vector<NetworkObject*> SceneNetworkObjects(Scene& scene) const;
-    Peer* PeerOf(ClientId id);
 
     Role role_ = Role::None;
     bool welcomed_ = false;
@@ -155,7 +154,6 @@ private:
     ClientId nextClientId_ = 1;
     std::vector<ClientId> connected_;
     double lastPing_ = 0;
-    double lastUnreliable_ = 0;
 
     std::map<NetworkObjectId, Ref<NetworkObject>> spawned_;
     std::vector<NetworkObjectId> spawnOrder_;

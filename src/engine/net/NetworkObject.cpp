@@ -13,10 +13,10 @@ bool NetworkObject::IsOwner() const {
     return spawned_ && c && c->IsListening() && owner_ == c->LocalClientId();
 }
 
-bool NetworkObject::IsOwnedByServer() const { return owner_ == NetworkController::ServerClientId; }
+bool NetworkObject::IsOwnedByServer() const { return owner_ == NetworkController::HostClientId; }
 
 void NetworkObject::Spawn(bool destroyWithScene) {
-    SpawnWithOwnership(NetworkController::ServerClientId, destroyWithScene);
+    SpawnWithOwnership(NetworkController::HostClientId, destroyWithScene);
 }
 
 void NetworkObject::SpawnWithOwnership(ClientId owner, bool destroyWithScene) {
@@ -44,10 +44,15 @@ void NetworkObject::OnDestroy() {
     if (NetworkController* c = Controller()) c->ObjectDestroyed(*this);
 }
 
-void NetworkObject::CollectBehaviours() {
-    behaviours_ = Object().GetComponentsInChildren<NetworkBehaviour>(true);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        behaviours_[i]->index_ = static_cast<std::uint32_t>(i);
-        behaviours_[i]->object_ = this;
+void NetworkObject::CollectComponents() {
+    networked_ = Object().GetComponentsInChildren<NetworkedComponent>(true);
+    for (std::size_t i = 0; i < networked_.size(); ++i) {
+        networked_[i]->index_ = static_cast<std::uint32_t>(i);
+        networked_[i]->object_ = this;
     }
+}
+
+NetworkObject* NetworkObjectReference::TryGet() const {
+    NetworkController* c = Controller();
+    return c && id != 0 ? c->SpawnedObject(id) : nullptr;
 }

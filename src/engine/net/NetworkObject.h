@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkedComponent.h"
 
 /// Makes its object one object of the network session: the host spawns it, every peer then holds a copy
-/// with the same id, and one client owns it (the host unless told otherwise). Its behaviours are those on
+/// with the same id, and one client owns it (the host unless told otherwise). Its components are those on
 /// its object and below.
 class NetworkObject : public Component {
 public:
@@ -29,7 +29,7 @@ public:
     /// On the host: ends the object on every peer, destroying it when asked.
     void Despawn(bool destroy = true);
 
-    const std::vector<NetworkBehaviour*>& Behaviours() const { return behaviours_; }
+    const std::vector<NetworkedComponent*>& NetworkedComponents() const { return networked_; }
 
 protected:
     void OnDestroy() override;
@@ -37,7 +37,7 @@ protected:
 private:
     friend class NetworkController;
 
-    void CollectBehaviours();
+    void CollectComponents();
 
     NetworkObjectId id_ = 0;
     ClientId owner_ = 0;
@@ -47,6 +47,23 @@ private:
     bool destroyWithScene_ = true;
     int sceneIndex_ = -1;
     std::string templateName_;
-    std::vector<NetworkBehaviour*> behaviours_;
+    std::vector<NetworkedComponent*> networked_;
     std::vector<std::vector<std::uint8_t>> deferred_;  ///< messages caused before its spawn message went out
+};
+
+/// A networked object named by its id, as it travels between peers.
+struct NetworkObjectReference {
+    NetworkObjectId id = 0;
+
+    NetworkObjectReference() = default;
+    NetworkObjectReference(const NetworkObject& object) : id(object.Id()) {}
+    /// The object on this peer, or nullptr when it is not (or no longer) spawned here.
+    NetworkObject* TryGet() const;
+    bool operator==(const NetworkObjectReference&) const = default;
+};
+
+template <>
+struct Wire<NetworkObjectReference> {
+    static void Write(Writer& w, const NetworkObjectReference& v) { w.Packed(v.id); }
+    static bool Read(Reader& r, NetworkObjectReference& v) { return r.Packed(v.id); }
 };

@@ -3,7 +3,7 @@
 #include <functional>
 #include <tuple>
 
-#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkedComponent.h"
 
 namespace Detail {
 template <class... Args>
@@ -21,9 +21,9 @@ template <class... Args>
 class CallToHost : public RemoteCallBase {
 public:
     template <class B>
-    CallToHost(B* behaviour, const char* name, void (B::*handler)(Args...), Sender sender = Sender::Anyone)
-        : RemoteCallBase(behaviour, name, true, sender),
-          handler_([behaviour, handler](Args... args) { (behaviour->*handler)(args...); }) {}
+    CallToHost(B* component, const char* name, void (B::*handler)(Args...), Sender sender = Sender::Anyone)
+        : RemoteCallBase(component, name, true, sender),
+          handler_([component, handler](Args... args) { (component->*handler)(args...); }) {}
 
     void operator()(Args... args) {
         ::Writer payload;
@@ -48,9 +48,9 @@ template <class... Args>
 class CallToAll : public RemoteCallBase {
 public:
     template <class B>
-    CallToAll(B* behaviour, const char* name, void (B::*handler)(Args...))
-        : RemoteCallBase(behaviour, name, false, Sender::Anyone),
-          handler_([behaviour, handler](Args... args) { (behaviour->*handler)(args...); }) {}
+    CallToAll(B* component, const char* name, void (B::*handler)(Args...))
+        : RemoteCallBase(component, name, false, Sender::Anyone),
+          handler_([component, handler](Args... args) { (component->*handler)(args...); }) {}
 
     void operator()(Args... args) {
         ::Writer payload;

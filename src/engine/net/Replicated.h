@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Event.h"
-#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkedComponent.h"
 
 /// A value that every peer reads and that the host, or the object's owner, writes. Each write that changes
 /// it is sent on the ordered stream and notified on every peer, the writer's own at once; a spawn carries
@@ -14,8 +14,8 @@
 template <class T>
 class Replicated : public ReplicatedBase {
 public:
-    explicit Replicated(NetworkBehaviour* behaviour, T initial = T{}, WrittenBy writer = WrittenBy::Host)
-        : ReplicatedBase(behaviour, writer), value_(std::move(initial)) {}
+    explicit Replicated(NetworkedComponent* component, T initial = T{}, WrittenBy writer = WrittenBy::Host)
+        : ReplicatedBase(component, writer), value_(std::move(initial)) {}
 
     const T& Value() const { return value_; }
     operator const T&() const { return value_; }
@@ -73,8 +73,8 @@ class ReplicatedList : public ReplicatedBase {
 public:
     static constexpr std::size_t MaxCount = 4096;
 
-    explicit ReplicatedList(NetworkBehaviour* behaviour, WrittenBy writer = WrittenBy::Host)
-        : ReplicatedBase(behaviour, writer) {}
+    explicit ReplicatedList(NetworkedComponent* component, WrittenBy writer = WrittenBy::Host)
+        : ReplicatedBase(component, writer) {}
 
     int Count() const { return static_cast<int>(items_.size()); }
     const T& operator[](int i) const { return items_.at(static_cast<std::size_t>(i)); }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/net/DatagramSocket.h"
-#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkedComponent.h"
 #include "engine/scene/Component.h"
 
 namespace UI::Network {

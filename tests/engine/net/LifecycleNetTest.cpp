@@ -30,11 +30,11 @@ void Connect(NetRig& rig, TestApp& host, std::vector<TestApp*> clients) {
 }  // namespace
 
 TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
+    Notices onHost, onClient;
     NetRig rig;
     rig.network.SetConditions({0.05, 0, 0});
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
-    Notices onHost, onClient;
     onHost.Watch(host);
     onClient.Watch(client);
     Connect(rig, host, {&client});
@@ -42,24 +42,39 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
     EXPECT_EQ(onHost.lines,
               (std::vector<std::string>{"connected 0", "loaded Level 0", "connected 1", "loaded Level 1"}));
     EXPECT_EQ(onClient.lines, (std::vector<std::string>{"connected 1"}));
-    EXPECT_EQ(NetRig::Net(client, [](NetworkController& n) { return n.ConnectedClientsIds(); }),
+    EXPECT_EQ(NetRig::Net(client, [](NetworkController& n) { return n.ConnectedClients(); }),
               (std::vector<ClientId>{0, 1}));
     // The scene's own networked objects are spawned on the client too, with the host's ids.
     EXPECT_TRUE(NetRig::Find(client, "Door")->IsSpawned());
     EXPECT_EQ(NetRig::Find(client, "Door")->ObjectId(), NetRig::Find(host, "Door")->ObjectId());
+
+    // A reference travels as the object's id and finds the same object on the other side.
+    host.In([&] {
+        NetRig::Find(host, "Lever")
+            ->refs.Add(NetworkObjectReference(*host->FindObject("Door")->GetComponent<NetworkObject>()));
+    });
+    rig.RunFor(0.5);
+    ASSERT_EQ(NetRig::Find(client, "Lever")->refs.Count(), 1);
+    client.In([&] {
+        EXPECT_EQ(NetRig::Find(client, "Lever")->refs[0].TryGet(),
+                  client->FindObject("Door")->GetComponent<NetworkObject>());
+    });
 
     // A second networked load: one load-complete per peer again.
     onHost.lines.clear();
     NetRig::Net(host, [](NetworkController& n) { return n.LoadScene("Level"); });
     rig.RunFor(1);
     EXPECT_EQ(onHost.lines, (std::vector<std::string>{"loaded Level 0", "loaded Level 1"}));
+    EXPECT_TRUE(NetRig::Find(client, "Door")->IsSpawned());
+    EXPECT_EQ(NetRig::Find(client, "Door")->ObjectId(), NetRig::Find(host, "Door")->ObjectId());
+    EXPECT_EQ(NetRig::Find(client, "Lever")->refs.Count(), 0);  // a fresh level
 }
 
 TEST(NetSession, ShutdownEndsEveryObjectAndTheHostCanHostAgain) {
+    Notices onHost, onClient;
     NetRig rig;
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
-    Notices onHost, onClient;
     onHost.Watch(host);
     onClient.Watch(client);
     Connect(rig, host, {&client});
@@ -96,11 +111,12 @@ TEST(NetSession, ShutdownEndsEveryObjectAndTheHostCanHostAgain) {
 }
 
 TEST(NetSession, APeerThatFallsSilentIsNoticedWithinEightSeconds) {
+    Notices onHost, onClient;
+    Notices onHost2;
     NetRig rig;
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
     TestApp& other = rig.Add();
-    Notices onHost, onClient;
     onHost.Watch(host);
     onClient.Watch(client);
     Connect(rig, host, {&client, &other});
@@ -116,7 +132,6 @@ TEST(NetSession, APeerThatFallsSilentIsNoticedWithinEightSeconds) {
     NetRig rig2;
     TestApp& host2 = rig2.Add();
     TestApp& quiet = rig2.Add();
-    Notices onHost2;
     onHost2.Watch(host2);
     Connect(rig2, host2, {&quiet});
     onHost2.lines.clear();
@@ -125,11 +140,12 @@ TEST(NetSession, APeerThatFallsSilentIsNoticedWithinEightSeconds) {
 }
 
 TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost) {
+    Notices onClient;
+    Notices onRival;
     NetRig rig;
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
     TestApp& rival = rig.Add();
-    Notices onClient;
     onClient.Watch(client);
     ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(12);
@@ -142,11 +158,24 @@ TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost
     EXPECT_FALSE(NetRig::Net(rival, [](NetworkController& n) { return n.IsListening(); }));
 
     // Nobody there at all: the attempt ends with a transport failure after its long timeout.
-    NetRig::Net(rival, [](NetworkController& n) { n.SetConnectionData("127.0.0.1", 9999); });
+    NetRig::Net(rival, [](NetworkController& n) { n.SetConnection("127.0.0.1", 9999); });
     ASSERT_TRUE(NetRig::Net(rival, [](NetworkController& n) { return n.StartClient(); }));
-    Notices onRival;
     onRival.Watch(rival);
     rival.log().ExpectError("Could not reach a host");
     rig.RunFor(NetworkController::ConnectTimeout + 1);
     EXPECT_EQ(onRival.lines, (std::vector<std::string>{"transport failure"}));
+}
+
+TEST(NetSession, ALateJoinerEndsTheSceneObjectsThatTheHostNoLongerHas) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& late = rig.Add();
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
+    rig.RunFor(0.5);
+    host.In([&] { Destroy(*host->FindObject("Lever")); });
+    rig.RunFor(0.5);
+    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    EXPECT_TRUE(NetRig::Find(late, "Door")->IsSpawned());
+    EXPECT_EQ(NetRig::Find(late, "Lever"), nullptr);
 }

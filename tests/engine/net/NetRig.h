@@ -12,12 +12,13 @@
 #include "support/TestApp.h"
 
 /// A networked component with one of everything, journalling what reaches it.
-class Probe : public NetworkBehaviour {
+class Probe : public NetworkedComponent {
 public:
     Replicated<std::int32_t> health{this, 100};
     Replicated<float> speed{this, 1.0f, WrittenBy::Owner};
     Replicated<std::string> name{this, "", WrittenBy::Owner};
     ReplicatedList<std::int32_t> items{this};
+    ReplicatedList<NetworkObjectReference> refs{this};
     CallToHost<std::int32_t> damage{this, "DamageServerRpc", &Probe::Damage, Sender::Owner};
     CallToHost<> poke{this, "PokeServerRpc", &Probe::Poke};
     CallToAll<Packed<std::uint64_t>, Vector3> shout{this, "ShoutClientRpc", &Probe::Shout};
@@ -28,7 +29,7 @@ public:
     std::int32_t healthAtSpawn = 0;
 
 protected:
-    void OnNetworkSpawn() override {
+    void OnSpawned() override {
         ++spawns;
         healthAtSpawn = health;
         journal.push_back("spawn");
@@ -37,7 +38,7 @@ protected:
             journal.push_back("health " + std::to_string(now));
         });
     }
-    void OnNetworkDespawn() override {
+    void OnDespawned() override {
         journal.push_back("despawn");
         health.OnValueChanged.RemoveAll(this);
     }

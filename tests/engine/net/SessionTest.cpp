@@ -52,7 +52,7 @@ TEST(Session, HostAndClientsAgreeOverASlowLossyLinkLateJoinerIncluded) {
     ASSERT_TRUE(NetRig::Net(first, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(3);
     ASSERT_TRUE(NetRig::Net(first, [](NetworkController& n) { return n.IsConnectedClient(); }));
-    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClientsIds().size(); }), 2u);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 2u);
 
     // Writes by the host and by each owner, some of them every frame.
     for (int frame = 0; frame < 120; ++frame) {

@@ -89,7 +89,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
         {{Value, 5, 1}, "longer than its packet"},
         {{Value, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, "longer than its packet"},
         {Frame(Value, Body({999, 0, 0})), "unknown object 999"},
-        {Frame(Value, Body({door, 9, 0})), "behaviour 9"},
+        {Frame(Value, Body({door, 9, 0})), "component 9"},
         {Frame(Value, Body({door, 0, 7})), "a value that does not exist"},
         {Frame(Value, Body({door, 0, 0, 1})), "may not write"},           // the host's health
         {Frame(Value, Body({door, 0, 1, 0, 0, 0, 0})), "may not write"},  // the owner's speed, not this peer's
@@ -125,7 +125,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
     }
     // The honest client plays on.
     EXPECT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.IsConnectedClient(); }));
-    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClientsIds().size(); }), 3u);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 3u);
 
     // A flood is logged five times a second, then summed up.
     for (int i = 0; i < 5; ++i) host.log().ExpectWarning("unknown object 999");
@@ -154,5 +154,73 @@ TEST(Untrusted, AClientOfAnotherProtocolVersionIsRefused) {
     }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClientsIds().size(); }), 1u);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 1u);
+}
+
+// Thousands of damaged messages, made from sound ones by flipping, cutting and splicing bytes: the host
+// drops every one that is not sound, logs nothing but drops, and nothing that it holds changes.
+TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& peer = rig.Add();
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
+    rig.RunFor(0.5);
+    RawClient raw(rig, peer);
+    rig.RunFor(0.5);
+    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+    Writer speed = Body({door, 0, 1});
+    speed.F32(2);
+    Writer text = Body({door, 0, 2});
+    text.Text("name");
+    Writer list = Body({door, 0, 3, 0, 0});
+    list.I32(4);
+    Writer damage = Body({door, 0, 0});
+    damage.I32(10);
+    const std::vector<std::vector<std::uint8_t>> seeds = {Frame(Value, speed),
+                                                          Frame(Value, text),
+                                                          Frame(Value, list),
+                                                          Frame(Call, damage),
+                                                          Frame(Call, Body({door, 0, 1})),
+                                                          Frame(Unreliable, Body({door, 0}))};
+
+    RandomSource random(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = seeds[static_cast<std::size_t>(random.Range(0, 6))];
+        switch (random.Range(0, 4)) {
+            case 0:
+                bytes[static_cast<std::size_t>(random.Range(0, static_cast<int>(bytes.size())))] ^=
+                    static_cast<std::uint8_t>(1 << random.Range(0, 8));
+                break;
+            case 1: bytes.resize(static_cast<std::size_t>(random.Range(0, static_cast<int>(bytes.size())))); break;
+            case 2: {
+                const auto& other = seeds[static_cast<std::size_t>(random.Range(0, 6))];
+                bytes.insert(bytes.end(), other.begin(),
+                             other.begin() + random.Range(0, static_cast<int>(other.size())));
+                break;
+            }
+            default:
+                for (auto& b : bytes)
+                    if (random.Range(0, 4) == 0) b = static_cast<std::uint8_t>(random.Next());
+        }
+        raw.Send(bytes, random.Range(0, 2) ? Delivery::Reliable : Delivery::Unreliable);
+        if (round % 50 == 0) rig.Frames(1);
+    }
+    rig.RunFor(1);
+
+    for (const auto& line : host.log().Lines()) {
+        if (line.level == LogLevel::Info) continue;
+        EXPECT_TRUE(line.text.rfind("[Network] Dropped a message from client 1", 0) == 0 ||
+                    line.text.find("more dropped messages") != std::string::npos)
+            << line.text;
+    }
+    host.log().Clear();  // all of them drops, as checked above
+    for (Probe* p : NetRig::Probes(host)) {
+        EXPECT_EQ(p->health, 100);
+        EXPECT_EQ(p->speed, 1);
+        EXPECT_EQ(p->name.Value(), "");
+        EXPECT_EQ(p->items.Count(), 0);
+        EXPECT_EQ(std::count(p->journal.begin(), p->journal.end(), "spawn"), 1);
+        for (const auto& entry : p->journal)  // a poke is anyone's to make; nothing else ran
+            EXPECT_TRUE(entry == "spawn" || entry == "poke from 1") << entry;
+    }
 }

@@ -13,7 +13,7 @@ using NetworkObjectId = std::uint64_t;
 
 class NetworkObject;
 class NetworkController;
-class NetworkBehaviour;
+class NetworkedComponent;
 
 /// Who may change a replicated value while its object is spawned.
 enum class WrittenBy : std::uint8_t { Host, Owner };
@@ -23,7 +23,7 @@ enum class Sender : std::uint8_t { Owner, Anyone };
 /// The part of a replicated value or list that the layer moves; the typed ones are in Replicated.h.
 class ReplicatedBase {
 public:
-    ReplicatedBase(NetworkBehaviour* behaviour, WrittenBy writer);
+    ReplicatedBase(NetworkedComponent* component, WrittenBy writer);
     virtual ~ReplicatedBase() = default;
     ReplicatedBase(const ReplicatedBase&) = delete;
     ReplicatedBase& operator=(const ReplicatedBase&) = delete;
@@ -44,9 +44,9 @@ protected:
     void Publish(const ::Writer& change) const;
 
 private:
-    friend class NetworkBehaviour;
+    friend class NetworkedComponent;
     friend class NetworkController;
-    NetworkBehaviour* behaviour_;
+    NetworkedComponent* component_;
     WrittenBy writer_;
     std::uint32_t index_ = 0;
 };
@@ -54,7 +54,7 @@ private:
 /// The part of a remote call that the layer routes; the typed calls are in RemoteCall.h.
 class RemoteCallBase {
 public:
-    RemoteCallBase(NetworkBehaviour* behaviour, const char* name, bool toHost, Sender sender);
+    RemoteCallBase(NetworkedComponent* component, const char* name, bool toHost, Sender sender);
     virtual ~RemoteCallBase() = default;
     RemoteCallBase(const RemoteCallBase&) = delete;
     RemoteCallBase& operator=(const RemoteCallBase&) = delete;
@@ -70,9 +70,9 @@ protected:
     void Dispatch(const ::Writer& payload);
 
 private:
-    friend class NetworkBehaviour;
+    friend class NetworkedComponent;
     friend class NetworkController;
-    NetworkBehaviour* behaviour_;
+    NetworkedComponent* component_;
     const char* name_;
     bool toHost_;
     Sender sender_;
@@ -81,7 +81,7 @@ private:
 
 /// A component of a networked object: it declares replicated values and remote calls as members, in an
 /// order that identifies them on the wire, and hears when its object is spawned and despawned.
-class NetworkBehaviour : public Component {
+class NetworkedComponent : public Component {
 public:
     bool IsServer() const;
     bool IsClient() const;
@@ -99,11 +99,11 @@ public:
 
 protected:
     /// On every peer once its object is spawned there; the replicated values already hold the host's.
-    virtual void OnNetworkSpawn() {}
-    virtual void OnNetworkDespawn() {}
-    /// A message on the unreliable channel for this behaviour, from the peer that owns it (or the host).
+    virtual void OnSpawned() {}
+    virtual void OnDespawned() {}
+    /// A message on the unreliable channel for this component, from the peer that owns it (or the host).
     virtual void OnUnreliable(Reader&, ClientId) {}
-    /// Sends bytes on the unreliable channel to this behaviour's copies on the other peers.
+    /// Sends bytes on the unreliable channel to this component's copies on the other peers.
     void SendUnreliable(const ::Writer& bytes);
 
 private:
@@ -117,5 +117,5 @@ private:
     std::vector<ReplicatedBase*> values_;
     std::vector<RemoteCallBase*> calls_;
     class NetworkObject* object_ = nullptr;  ///< set while spawned
-    std::uint32_t index_ = 0;                ///< its place among its object's behaviours
+    std::uint32_t index_ = 0;                ///< its place among its object's components
 };

@@ -1,0 +1,149 @@
+#include "engine/net/AnimatorSync.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/net/NetworkController.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+constexpr float FloatTolerance = 0.001f;
+constexpr std::size_t MaxParameters = 256;
+}  // namespace
+
+AnimatorParameters* AnimatorSync::Animator() const { return Object().GetComponent<AnimatorParameters>(); }
+
+bool AnimatorSync::IsAuthority() const { return IsServerAuthoritative() ? IsServer() : IsOwner(); }
+
+void AnimatorSync::OnSpawned() {
+    sent_.clear();
+    lastSent_ = -1;
+}
+
+void AnimatorSync::OnLateFrame() {
+    AnimatorParameters* animator = Animator();
+    if (!animator || !IsSpawned() || !IsAuthority()) return;
+    const double now = Time::RealTimeSinceStart();
+    if (lastSent_ >= 0 && now - lastSent_ < 1.0 / NetworkController::UnreliableRate - 1e-6) return;
+    const auto parameters = animator->Parameters();
+    sent_.resize(std::min(parameters.size(), MaxParameters));
+    Writer update;
+    std::uint64_t changed = 0;
+    Writer entries;
+    for (std::size_t i = 0; i < sent_.size(); ++i) {
+        const auto& p = parameters[i];
+        Sent& last = sent_[i];
+        switch (p.kind) {
+            case AnimatorParameters::Kind::Bool:
+            case AnimatorParameters::Kind::Int: {
+                const std::int32_t v =
+                    p.kind == AnimatorParameters::Kind::Bool ? animator->GetBool(p.name) : animator->GetInteger(p.name);
+                if (last.known && last.whole == v) continue;
+                last = {true, v, 0};
+                entries.Packed(i);
+                entries.I32(v);
+                break;
+            }
+            case AnimatorParameters::Kind::Float: {
+                const float v = animator->GetFloat(p.name);
+                if (!std::isfinite(v) || (last.known && std::fabs(last.real - v) < FloatTolerance)) continue;
+                last = {true, 0, v};
+                entries.Packed(i);
+                entries.F32(v);
+                break;
+            }
+            case AnimatorParameters::Kind::Trigger: continue;
+        }
+        ++changed;
+    }
+    if (changed == 0) return;
+    lastSent_ = now;
+    update.Packed(changed);
+    update.Bytes(entries.Data());
+    Publish(std::string(update.Data().begin(), update.Data().end()));
+}
+
+void AnimatorSync::Publish(const std::string& update) {
+    if (IsServer())
+        parametersToAll_(update, Packed<std::uint64_t>(OwnerClientId()));
+    else
+        parametersToHost_(update);
+}
+
+void AnimatorSync::SetTrigger(const std::string& name) {
+    if (AnimatorParameters* animator = Animator()) animator->SetTrigger(name);
+    if (!IsSpawned() || !IsAuthority()) return;
+    if (IsServer())
+        triggerToAll_(name, Packed<std::uint64_t>(NetworkController::Instance()->LocalClientId()));
+    else
+        triggerToHost_(name);
+}
+
+bool AnimatorSync::Apply(const std::string& update) {
+    AnimatorParameters* animator = Animator();
+    if (!animator) return true;
+    const auto parameters = animator->Parameters();
+    Reader in(std::span(reinterpret_cast<const std::uint8_t*>(update.data()), update.size()));
+    std::uint64_t count = 0;
+    if (!in.Packed(count) || count > MaxParameters) return false;
+    struct Entry {
+        std::size_t index;
+        std::int32_t whole;
+        float real;
+    };
+    std::vector<Entry> entries;
+    for (std::uint64_t n = 0; n < count; ++n) {
+        std::uint64_t index = 0;
+        if (!in.Packed(index) || index >= parameters.size()) return false;
+        Entry e{static_cast<std::size_t>(index), 0, 0};
+        const auto kind = parameters[e.index].kind;
+        if (kind == AnimatorParameters::Kind::Trigger) return false;
+        if (kind == AnimatorParameters::Kind::Float ? !in.F32(e.real) : !in.I32(e.whole)) return false;
+        entries.push_back(e);
+    }
+    if (!in.AtEnd()) return false;
+    for (const Entry& e : entries) {
+        const auto& p = parameters[e.index];
+        if (p.kind == AnimatorParameters::Kind::Bool)
+            animator->SetBool(p.name, e.whole != 0);
+        else if (p.kind == AnimatorParameters::Kind::Int)
+            animator->SetInteger(p.name, e.whole);
+        else
+            animator->SetFloat(p.name, e.real);
+    }
+    return true;
+}
+
+void AnimatorSync::ParametersToHost(std::string update) {
+    if (IsServerAuthoritative()) return;
+    if (!Apply(update)) {
+        Log::Warning("[AnimatorSync] Dropped a malformed parameter update for {}", Object().Name());
+        return;
+    }
+    parametersToAll_(update, Packed<std::uint64_t>(CallSender()));
+}
+
+void AnimatorSync::ParametersToAll(std::string update, Packed<std::uint64_t> sender) {
+    auto net = NetworkController::Instance();
+    if (!net || IsAuthority() || (IsServer() && sender.value != net->LocalClientId() && !IsServerAuthoritative()))
+        return;  // the authority has them already; the host applied an owner's update when it arrived
+    if (!Apply(update)) Log::Warning("[AnimatorSync] Dropped a malformed parameter update for {}", Object().Name());
+}
+
+void AnimatorSync::TriggerToHost(std::string name) {
+    if (IsServerAuthoritative()) return;
+    triggerToAll_(name, Packed<std::uint64_t>(CallSender()));
+}
+
+void AnimatorSync::TriggerToAll(std::string name, Packed<std::uint64_t> sender) {
+    auto net = NetworkController::Instance();
+    if (!net || sender.value == net->LocalClientId()) return;  // set already where it was set
+    AnimatorParameters* animator = Animator();
+    if (!animator) return;
+    for (const auto& p : animator->Parameters())
+        if (p.name == name && p.kind == AnimatorParameters::Kind::Trigger) {
+            animator->SetTrigger(name);
+            return;
+        }
+    Log::Warning("[AnimatorSync] Dropped an unknown trigger '{}' for {}", name, Object().Name());
+}

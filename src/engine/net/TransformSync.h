@@ -1,0 +1,38 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/base/Math.h"
+#include "engine/net/NetworkedComponent.h"
+
+/// Keeps an object's pose in step. Its authority (the owner, or the host when `ownerAuthority` is off)
+/// sends the pose 30 times a second on the unreliable channel, quantised; every other copy plays the
+/// poses back `interpolationDelay` seconds behind, interpolating between them. A disabled one neither
+/// sends nor follows.
+class TransformSync : public NetworkedComponent {
+public:
+    bool ownerAuthority = true;
+    float interpolationDelay = 0.1f;
+    /// Positions travel in steps of this size.
+    static constexpr float PositionStep = 1.0f / 1024;
+
+    bool IsAuthority() const;
+
+protected:
+    void OnSpawned() override;
+    void OnLateFrame() override;
+    void OnUnreliable(Reader& in, ClientId sender) override;
+
+private:
+    struct Pose {
+        double time;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    void Send();
+    void Follow();
+
+    std::deque<Pose> poses_;
+    double playback_ = -1;
+    double lastSent_ = -1;
+};

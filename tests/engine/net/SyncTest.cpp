@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "NetRig.h"
+#include "engine/net/AnimatorSync.h"
+#include "engine/net/TransformSync.h"
+
+namespace {
+
+/// A stand-in animator: parameters by name, and a count of triggers fired.
+class FakeAnimator : public Component, public AnimatorParameters {
+public:
+    std::map<std::string, float> values{{"Run", 0}, {"HitIndex", 0}, {"Blend", 0}};
+    std::map<std::string, int> fired;
+
+    std::vector<Parameter> Parameters() const override {
+        return {{"Run", Kind::Bool}, {"HitIndex", Kind::Int}, {"Blend", Kind::Float}, {"GetHit", Kind::Trigger}};
+    }
+    bool GetBool(const std::string& n) const override { return values.at(n) != 0; }
+    void SetBool(const std::string& n, bool v) override { values[n] = v ? 1.0f : 0.0f; }
+    std::int32_t GetInteger(const std::string& n) const override { return static_cast<std::int32_t>(values.at(n)); }
+    void SetInteger(const std::string& n, std::int32_t v) override { values[n] = static_cast<float>(v); }
+    float GetFloat(const std::string& n) const override { return values.at(n); }
+    void SetFloat(const std::string& n, float v) override { values[n] = v; }
+    void SetTrigger(const std::string& n) override { ++fired[n]; }
+};
+
+/// Driven by its owner, as a player's character is.
+class OwnerAnimatorSync : public AnimatorSync {
+protected:
+    bool IsServerAuthoritative() const override { return false; }
+};
+
+Template Mover() {
+    static Template mover("Mover", [](SceneObject& root) {
+        root.AddComponent<NetworkObject>();
+        root.AddComponent<TransformSync>();
+        root.AddComponent<FakeAnimator>();
+        root.AddComponent<OwnerAnimatorSync>();
+    });
+    return mover;
+}
+
+std::vector<SceneDefinition> Scenes() {
+    auto scenes = NetScenes();
+    scenes[0].build = [](Scene& scene) {
+        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover()};
+    };
+    return scenes;
+}
+
+SceneObject* MoverOf(TestApp& t, ClientId owner) {
+    return NetRig::Net(t, [&](NetworkController& n) {
+        NetworkObject* o = n.PlayerObjectOf(owner);
+        return o ? &o->Object() : nullptr;
+    });
+}
+
+}  // namespace
+
+TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEveryCopy) {
+    NetRig rig;
+    rig.network.SetConditions({0.05, 0.01, 0.1});
+    TestApp& host = rig.Add(Scenes());
+    TestApp& owner = rig.Add(Scenes());
+    TestApp& other = rig.Add(Scenes());
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
+    for (TestApp* c : {&owner, &other})
+        ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
+    host.In([&] { Instantiate(Mover()).GetComponent<NetworkObject>()->SpawnAsPlayerObject(id, false); });
+    rig.RunFor(0.5);
+    SceneObject* mine = MoverOf(owner, id);
+    SceneObject* seen = MoverOf(other, id);
+    ASSERT_TRUE(mine && seen);
+
+    // The owner walks along x at 3 units a second; the others follow a little behind, through the host,
+    // never jumping ahead and never back.
+    float previous = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        owner.In([&] { mine->SetPosition(Vector3(3.0f * static_cast<float>(frame) / 60, 0, 0)); });
+        rig.Frames(1);
+        const float x = seen->Position().x;
+        EXPECT_GE(x, previous - 1e-4f);
+        previous = x;
+        if (frame > 60) {
+            EXPECT_NEAR(x, mine->Position().x - 0.65f, 0.35f);  // two hops, then the playback delay
+        }
+    }
+    owner.In([&] { mine->SetRotation(Math::Euler(0, 90, 0)); });
+    rig.RunFor(1);
+    EXPECT_NEAR(seen->Position().x, mine->Position().x, TransformSync::PositionStep);
+    EXPECT_NEAR(MoverOf(host, id)->Position().x, mine->Position().x, TransformSync::PositionStep);
+    EXPECT_LT(Math::Angle(seen->Rotation(), mine->Rotation()), 0.1f);
+
+    // The owner's animator drives every copy.
+    owner.In([&] {
+        auto* animator = mine->GetComponent<FakeAnimator>();
+        animator->SetBool("Run", true);
+        animator->SetInteger("HitIndex", 3);
+        animator->SetFloat("Blend", 0.75f);
+        mine->GetComponent<AnimatorSync>()->SetTrigger("GetHit");
+    });
+    rig.RunFor(1);
+    for (SceneObject* copy : {MoverOf(host, id), seen}) {
+        auto* animator = copy->GetComponent<FakeAnimator>();
+        EXPECT_EQ(animator->values["Run"], 1);
+        EXPECT_EQ(animator->values["HitIndex"], 3);
+        EXPECT_EQ(animator->values["Blend"], 0.75f);
+        EXPECT_EQ(animator->fired["GetHit"], 1);
+    }
+    EXPECT_EQ(mine->GetComponent<FakeAnimator>()->fired["GetHit"], 1);
+}

@@ -17,7 +17,7 @@ using UI::Animator::PopupAnimator;
 Template ToastTemplate(bool withBackground, float seconds) {
     return Template(withBackground ? "Banner Toast" : "Toast", [withBackground, seconds](SceneObject& root) {
         auto& rect = root.AddComponent<RectTransform>();
-        rect.Place({0.5f, 0}, {980, 88}, {0, 240});
+        rect.Place({0.5f, 0}, {980, 88}, {0, 110});
         if (withBackground) {
             auto& back = root.AddComponent<Image>();
             back.color = Palette::Panel;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/scene/Application.h"
@@ -94,9 +95,12 @@ WebDownload::Result CurlWebDownload::Fetch(const std::string& url, long maxBytes
         result.error = std::string("the picture cannot be decoded: ") + stbi_failure_reason();
         return result;
     }
-    result.image.width = width;
-    result.image.height = height;
-    result.image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // The decoder gives rows from the top; a texture holds them from the bottom.
+    result.picture = Texture(width, height);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    result.picture.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
     stbi_image_free(pixels);
     result.ok = true;
     return result;

@@ -25,7 +25,10 @@ bool ReadCounted(const std::string& text, std::size_t& at, std::string& out) {
 
 LocalCloudStore::LocalCloudStore(fs::path folder) : folder_(std::move(folder)), worker_(std::make_unique<Worker>()) {}
 
-LocalCloudStore::~LocalCloudStore() { worker_.reset(); }
+LocalCloudStore::~LocalCloudStore() {
+    worker_.reset();
+    self_->target = nullptr;
+}
 
 std::optional<std::map<std::string, std::string>> LocalCloudStore::Parse(const std::string& text) {
     std::map<std::string, std::string> entries;
@@ -52,9 +55,11 @@ void LocalCloudStore::Initialize(const Tracked& owner, Done done) {
     worker_->Run([this, &app, owner = owner.Anchor(), done, folder = folder_] {
         std::string error;
         const bool ok = DataFolder::Ensure(folder, error);
-        app.Post(owner, [this, ok, error, done] {
+        // The store starts even when the caller has gone; the caller hears only if it lives.
+        app.Post(self_, [this, owner, ok, error, done] {
             if (ok) initialized_ = true;
-            done(ok ? std::nullopt : std::optional<std::string>("cloud services cannot start: " + error));
+            if (owner->target)
+                done(ok ? std::nullopt : std::optional<std::string>("cloud services cannot start: " + error));
         });
     });
 }

@@ -28,5 +28,6 @@ private:
     std::filesystem::path folder_;
     bool initialized_ = false;  ///< main thread only, like signedIn_
     bool signedIn_ = false;
+    std::shared_ptr<LifeAnchor> self_ = std::make_shared<LifeAnchor>(LifeAnchor{this});
     std::unique_ptr<Worker> worker_;
 };

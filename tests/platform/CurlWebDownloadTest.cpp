@@ -33,10 +33,11 @@ TEST(CurlWebDownload, FetchesAndDecodesAPictureFromAFileAddress) {
     std::ofstream(temp.path() / "face.bmp", std::ios::binary) << TinyBitmap();
     auto result = CurlWebDownload::Fetch("file://" + (temp.path() / "face.bmp").string());
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.image.width, 2);
-    EXPECT_EQ(result.image.height, 2);
-    EXPECT_EQ(result.image.rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                            0, 0, 255, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(result.picture.width, 2);
+    EXPECT_EQ(result.picture.height, 2);
+    // Rows from the bottom: blue and white, then red and green.
+    EXPECT_EQ(result.picture.pixels, (std::vector<std::uint8_t>{0, 0, 255, 255, 255, 255, 255, 255,  //
+                                                                255, 0, 0, 255, 0, 255, 0, 255}));
 }
 
 TEST(CurlWebDownload, RefusesWhatIsNoPictureTooLargeOrOutOfReach) {

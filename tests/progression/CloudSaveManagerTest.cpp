@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaveManager, AFirstSignInWithoutASavedGameNamesThePlayerAndSavesAtOnce) {
     account->imageUrl = "https://pictures.example/ada";
-    web->pictures[account->imageUrl] = Bitmap{3, 3, std::vector<std::uint8_t>(36, 200)};
+    web->pictures[account->imageUrl] = Texture(3, 3);
     web->hold = true;
     manager().AddMoneyToBalance(25);  // earned before the sign-in; its save is scheduled
     SignInAndLoad();
@@ -209,7 +209,7 @@ TEST_F(SaveManager, CommitsTheWholeStoredPlayedTimePlusAMinute) {
 
 TEST_F(SaveManager, AResetKeepsSomeCountsAndThePictureAndSavesOnce) {
     account->imageUrl = "https://pictures.example/ada";
-    web->pictures[account->imageUrl] = Bitmap{1, 1, {1, 2, 3, 4}};
+    web->pictures[account->imageUrl] = Texture(1, 1);
     SignInAndLoad();
     t.Frame();
     ASSERT_NE(data().playerAvatar, nullptr);

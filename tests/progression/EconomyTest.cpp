@@ -157,7 +157,7 @@ TEST_F(Economy, DamageEarnsMoneyByLevelAndVictoriesDoubleIt) {
 }
 
 TEST_F(Economy, AWithoutAnOfferInTheSceneTheCreditStillHappens) {
-    PopupServices::Current().openBonusCoinOffer = nullptr;
+    MenuOffers::Current().openBonusCoinOffer = nullptr;
     t->LoadScene("Level 1");
     t.Frame();
     manager().AddMoney(13);
@@ -187,7 +187,7 @@ TEST_F(Economy, UpgradesArePaidWithATokenOrTenDiamonds) {
     manager().OnHealthUpgraded.Add(&listener, [&](std::int32_t level) { health.push_back(level); });
 
     EXPECT_FALSE(manager().UpgradeHealth(SpendType::Diamonds));
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Not enough Diamonds"}));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"Not enough Diamonds"}));
     EXPECT_EQ(manager().GetDiamonds(), 9);
     EXPECT_EQ(manager().GetUpgradeTokens(), 3);
     EXPECT_EQ(manager().GetHealthUpgradeLevel(), 0);
@@ -217,7 +217,7 @@ TEST_F(Economy, UpgradesArePaidWithATokenOrTenDiamonds) {
     manager().SetUpgradeTokens(0);
     manager().SetDiamonds(10);
     EXPECT_FALSE(manager().UpgradeHealth(SpendType::UpgradeTokens));
-    EXPECT_EQ(toasts.back(), "Not enough Tokens");
+    EXPECT_EQ(Toasts().back(), "Not enough Tokens");
     manager().SetDiamonds(0);
     EXPECT_FALSE(manager().CanUpgradeHealth());
     EXPECT_FALSE(manager().SpendCurrencyForEnergy(SpendType::Diamonds));

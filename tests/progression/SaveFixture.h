@@ -7,21 +7,58 @@
 #include <vector>
 
 #include "core/flow/GameManager.h"
+#include "core/ui/PopupMessageManager.h"
+#include "core/ui/PopupWindow.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
 #include "progression/ScriptedPlatform.h"
+#include "progression/economy/MenuOffers.h"
 #include "progression/save/CloudSaveManager.h"
-#include "progression/save/PopupServices.h"
 #include "support/TestApp.h"
 
 /// The main menu with the game-flow hub and the save manager over scripted services, with every status
 /// text, toast, window and load noted.
 class SaveFixture : public ::testing::Test {
 public:
+    /// A canvas with its safe area, and the toast and window services with plain templates.
+    static void SafeAreaCanvas(Scene& s) {
+        SceneObject& canvas = s.AddObject("Canvas");
+        canvas.AddComponent<RectTransform>();
+        canvas.AddComponent<Canvas>();
+        SceneObject& safe = canvas.AddChild("Safe Area");
+        safe.AddComponent<RectTransform>().Stretch();
+        safe.AddComponent<SafeArea>();
+    }
+    static void Popups(Scene& s) {
+        SafeAreaCanvas(s);
+        SceneObject& services = s.AddObject("Popups");
+        auto& toasts = services.AddComponent<UI::PopupMessageManager>();
+        auto toast = [](SceneObject& root) {
+            root.AddComponent<RectTransform>();
+            root.AddComponent<Label>();
+        };
+        toasts.textOnlyPopupTemplate = Template("Toast", toast);
+        toasts.textWithBackgroundPopupTemplate = Template("Banner", toast);
+        services.AddComponent<UI::PopupWindowMessageManager>().popupWindowTemplate =
+            Template("Window", [](SceneObject& root) {
+                root.AddComponent<RectTransform>();
+                auto& window = root.AddComponent<UI::PopupWindow>();
+                window.titleText = &root.AddChild("Title").AddComponent<Label>();
+                window.messageText = &root.AddChild("Message").AddComponent<Label>();
+                window.closeButton = &root.AddChild("Close").AddComponent<Button>();
+                window.okButton = &root.AddChild("OK").AddComponent<Button>();
+            });
+    }
+
     static std::vector<SceneDefinition> Scenes() {
         auto menu = [](Scene& s) {
             s.AddObject("GameManager").AddComponent<Managers::GameManager>();
             s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+            Popups(s);
         };
-        return {{"Main Menu", menu}, {"Level 1", nullptr}, {"Level 2", nullptr}, {"Level 3", nullptr}};
+        return {
+            {"Main Menu", menu}, {"Level 1", SafeAreaCanvas}, {"Level 2", SafeAreaCanvas}, {"Level 3", SafeAreaCanvas}};
     }
 
     explicit SaveFixture(bool start = true) {
@@ -29,12 +66,7 @@ public:
         services.account = account;
         services.cloud = cloud;
         services.web = web;
-        auto& popups = PopupServices::Current();
-        popups.showPopupMessage = [this](const std::string& m) { toasts.push_back(m); };
-        popups.showPopupWindow = [this](const std::string& title, const std::string& m) {
-            windows.push_back(title + ": " + m);
-        };
-        popups.openBonusCoinOffer = [this] {
+        MenuOffers::Current().openBonusCoinOffer = [this] {
             ++offers;
             return true;
         };
@@ -53,6 +85,21 @@ public:
     }
 
     CloudSaveManager& manager() { return *CloudSaveManager::Instance(); }
+
+    /// The texts of the toasts on the screen, oldest first.
+    std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        for (Label* label : t->FindObjectsOfType<Label>())
+            if (label->Object().Name().rfind("PopupMessage", 0) == 0) texts.push_back(label->Text());
+        return texts;
+    }
+    /// The open windows as "title: message".
+    std::vector<std::string> Windows() {
+        std::vector<std::string> open;
+        for (auto* window : t->FindObjectsOfType<UI::PopupWindow>())
+            open.push_back(window->titleText->Text() + ": " + window->messageText->Text());
+        return open;
+    }
     const GameData& data() { return manager().GetCurrentGameData(); }
 
     /// Signs in and loads, as the menu's sign-in does, and lets the replies arrive.
@@ -75,6 +122,6 @@ public:
     std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
     std::shared_ptr<ScriptedWeb> web = std::make_shared<ScriptedWeb>();
     Tracked listener;
-    std::vector<std::string> statuses, toasts, windows;
+    std::vector<std::string> statuses;
     int loads = 0, saves = 0, offers = 0;
 };

@@ -145,7 +145,7 @@ public:
 /// Pictures by address, from a table.
 class ScriptedWeb : public WebDownload, public ScriptedReplies {
 public:
-    std::map<std::string, Bitmap> pictures;
+    std::map<std::string, Texture> pictures;
     std::vector<std::string> asked;
 
     void GetTexture(const Tracked& owner, const std::string& url, Callback callback) override {
@@ -153,7 +153,7 @@ public:
         Result result;
         if (auto found = pictures.find(url); found != pictures.end()) {
             result.ok = true;
-            result.image = found->second;
+            result.picture = found->second;
         } else {
             result.error = "HTTP/1.1 404 Not Found";
         }

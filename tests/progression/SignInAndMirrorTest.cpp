@@ -46,8 +46,9 @@ TEST_F(SignIn, AFailedSignInShowsTheWindowAndTheGamePlaysOn) {
     account->signInResult = SignInStatus::InternalError;
     auto& auth = AddAuthenticator();
     t.log().ExpectError("Play Games Services authentication InternalError");
+    t.log().ExpectWarning("SafeArea transform not found.");  // the first window of a scene looks for it
     t.Frames(2);
-    EXPECT_EQ(windows, (std::vector<std::string>{FailedWindow}));
+    EXPECT_EQ(Windows(), (std::vector<std::string>{FailedWindow}));
 
     account->signInResult = SignInStatus::Canceled;
     t.log().ExpectError("Play Games Services authentication Canceled");
@@ -55,7 +56,7 @@ TEST_F(SignIn, AFailedSignInShowsTheWindowAndTheGamePlaysOn) {
     t.Frame();
     EXPECT_EQ(account->manualCalls, 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"failure", "failure"}));
-    EXPECT_EQ(windows.size(), 2u);
+    EXPECT_EQ(Windows().size(), 2u);
     EXPECT_EQ(loads, 0);
     EXPECT_TRUE(manager().UseEnergy());
 }

@@ -3,6 +3,7 @@
 #include "content/input/PlayerActions.h"
 #include "content/sounds/Synth.h"
 #include "content/ui/Palette.h"
+#include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
 #include "content/world/Orbit.h"
 #include "content/world/Props.h"
@@ -261,6 +262,7 @@ void BuildMainMenu(Scene& scene) {
     SignIn(scene);
     Backdrop(scene);
     Interface(scene);
+    PopupServices(scene);
 }
 
 }  // namespace Content

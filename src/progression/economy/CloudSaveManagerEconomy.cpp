@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "core/flow/GameManager.h"
+#include "core/ui/PopupMessageManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "progression/economy/MenuOffers.h"
 #include "progression/economy/Saturating.h"
 #include "progression/save/CloudSaveManager.h"
-#include "progression/save/PopupServices.h"
 
 using Managers::GameManager;
 
@@ -93,6 +94,10 @@ void SetTo(std::int64_t& balance, Event<std::int64_t>& changed, std::int64_t amo
 }
 
 Clock::WallTime Now() { return Device::Current().GetClock().WallNow(); }
+
+void ShowToast(const std::string& message) {
+    if (auto toasts = UI::PopupMessageManager::Instance()) toasts->ShowPopupMessage(message);
+}
 
 }  // namespace
 
@@ -236,7 +241,7 @@ void CloudSaveManager::HandleOnReturnedToMainMenu() {
     Log::Info("[CloudSaveManager] Session complete! Earned: {}", _sessionEarnings);
     Log::Info("[CloudSaveManager] Money balance: {} -> {}", old, _currentGameData.money);
     OnMoneyChanged.Raise(_currentGameData.money);
-    auto& open = PopupServices::Current().openBonusCoinOffer;
+    auto& open = MenuOffers::Current().openBonusCoinOffer;
     if (open && open())
         Log::Info("[CloudSaveManager] BonusCoinOffer enabled");
     else
@@ -307,7 +312,7 @@ bool CloudSaveManager::SpendCurrencyForUpgrade(SpendType spendType) {
     switch (spendType) {
         case SpendType::Diamonds:
             if (d.diamonds < UpgradeCostInDiamonds) {
-                PopupServices::ShowPopupMessage("Not enough Diamonds");
+                ShowToast("Not enough Diamonds");
                 return false;
             }
             d.diamonds -= UpgradeCostInDiamonds;
@@ -315,7 +320,7 @@ bool CloudSaveManager::SpendCurrencyForUpgrade(SpendType spendType) {
             return true;
         case SpendType::UpgradeTokens:
             if (d.upgradeTokens < UpgradeCostInTokens) {
-                PopupServices::ShowPopupMessage("Not enough Tokens");
+                ShowToast("Not enough Tokens");
                 return false;
             }
             d.upgradeTokens -= UpgradeCostInTokens;
@@ -368,7 +373,7 @@ bool CloudSaveManager::SpendCurrencyForEnergy(SpendType spendType) {
         return false;
     }
     if (_currentGameData.diamonds < MaxEnergyRefillCostInDiamonds) {
-        PopupServices::ShowPopupMessage("Not enough Diamonds");
+        ShowToast("Not enough Diamonds");
         return false;
     }
     _currentGameData.diamonds -= MaxEnergyRefillCostInDiamonds;

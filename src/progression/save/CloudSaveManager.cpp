@@ -440,7 +440,7 @@ void CloudSaveManager::DownloadAvatar(const std::string& url) {
             Log::Warning("[CloudSaveManager] Failed to download avatar: {}", result.error);
             return;
         }
-        auto picture = std::make_shared<const PlayerPicture>(PlayerPicture::AvatarFrom(result.image));
+        auto picture = std::make_shared<const PlayerPicture>(PlayerPicture::AvatarFrom(result.picture));
         _currentGameData.playerAvatar = picture;
         Log::Info("[CloudSaveManager] Avatar downloaded and assigned successfully.");
         Log::Info("Texture size: {}x{}", picture->texture->width, picture->texture->height);

@@ -70,8 +70,6 @@ public:
     bool HasPendingChanges() const { return _hasPendingChanges; }
     float GetPendingSaveTimer() const { return _pendingSaveTimer; }
     bool IsSafeToLoad() const { return !_isProcessingSave && _queuedSaveCount == 0 && !_hasPendingChanges; }
-    /// The record differs from what the saved game holds (the energy time stamp aside).
-    bool HasUnsavedChanges() const;
 
     // Energy.
     bool HasEnoughEnergy() const { return _currentGameData.currentEnergy >= EnergyPerPlay; }
@@ -186,6 +184,8 @@ private:
     void OnSaveGameOpenedForDelete(SavedGameStatus status, const SavedGameMetadata& game);
     void ResetGameData();
     void DownloadAvatar(const std::string& url);
+    /// The record differs from what the saved game holds (the energy time stamp aside).
+    bool HasUnsavedChanges() const;
     /// The record's text as the saved game would hold it, with the energy time stamp left out.
     static std::string ComparableText(const GameData& data);
 

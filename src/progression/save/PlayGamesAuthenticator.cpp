@@ -1,9 +1,9 @@
 #include "progression/save/PlayGamesAuthenticator.h"
 
+#include "core/ui/PopupWindow.h"
 #include "engine/base/Log.h"
 #include "platform/PlatformServices.h"
 #include "progression/save/CloudSaveManager.h"
-#include "progression/save/PopupServices.h"
 
 namespace {
 AccountService* Account() { return PlatformServices::Current().account.get(); }
@@ -58,5 +58,6 @@ void PlayGamesAuthenticator::HandleSignInSuccess() {
 }
 
 void PlayGamesAuthenticator::HandleSignInFailure() {
-    PopupServices::ShowPopupWindow("Sign-In Failed", "Unable to sign in to Play Games Services. Please try again.");
+    if (auto windows = UI::PopupWindowMessageManager::Instance())
+        windows->ShowPopupWindow("Sign-In Failed", "Unable to sign in to Play Games Services. Please try again.");
 }

@@ -9,20 +9,17 @@ constexpr int AvatarWidth = 196;
 constexpr int AvatarHeight = 209;
 constexpr int AvatarSide = 196;
 
-/// Bilinear resampling of an RGBA picture.
-Bitmap Scaled(const Bitmap& source, int width, int height) {
-    Bitmap out;
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+/// Bilinear resampling of an RGBA picture; a picture without pixels gives white.
+Texture Scaled(const Texture& source, int width, int height) {
+    Texture out(width, height);
     if (source.width <= 0 || source.height <= 0 ||
-        source.rgba.size() < static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4)
+        source.pixels.size() < static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4)
         return out;
     auto at = [&](int x, int y, int channel) {
-        return static_cast<float>(source.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width) +
-                                               static_cast<std::size_t>(x)) *
-                                                  4 +
-                                              static_cast<std::size_t>(channel)]);
+        return static_cast<float>(source.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width) +
+                                                 static_cast<std::size_t>(x)) *
+                                                    4 +
+                                                static_cast<std::size_t>(channel)]);
     };
     for (int y = 0; y < height; ++y) {
         const float sy = std::clamp(
@@ -42,9 +39,10 @@ Bitmap Scaled(const Bitmap& source, int width, int height) {
                 const float top = at(x0, y0, c) * (1 - fx) + at(x1, y0, c) * fx;
                 const float bottom = at(x0, y1, c) * (1 - fx) + at(x1, y1, c) * fx;
                 const float value = top * (1 - fy) + bottom * fy;
-                out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                             4 +
-                         static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::lround(value));
+                out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x)) *
+                               4 +
+                           static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::lround(value));
             }
         }
     }
@@ -53,9 +51,9 @@ Bitmap Scaled(const Bitmap& source, int width, int height) {
 
 }  // namespace
 
-PlayerPicture PlayerPicture::AvatarFrom(const Bitmap& downloaded) {
+PlayerPicture PlayerPicture::AvatarFrom(const Texture& downloaded) {
     PlayerPicture picture;
-    picture.texture = std::make_shared<const Bitmap>(Scaled(downloaded, AvatarWidth, AvatarHeight));
+    picture.texture = std::make_shared<Texture>(Scaled(downloaded, AvatarWidth, AvatarHeight));
     picture.width = AvatarSide;
     picture.height = AvatarSide;
     return picture;

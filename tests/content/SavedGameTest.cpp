@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/Scenes.h"
+#include "core/ui/PopupMessageManager.h"
+#include "engine/ui/Graphic.h"
+#include "platform/DataFolder.h"
+#include "platform/PlatformServices.h"
+#include "platform/RealTime.h"
+#include "platform/TempFolder.h"
+#include "progression/save/CloudSaveManager.h"
+
+namespace {
+
+/// The texts of the toasts on the screen.
+std::vector<std::string> Toasts(TestApp& t) {
+    std::vector<std::string> texts;
+    for (Label* label : t->FindObjectsOfType<Label>())
+        if (label->Object().Parent() && label->Object().Parent()->Name().rfind("PopupMessage", 0) == 0)
+            texts.push_back(label->Text());
+    return texts;
+}
+
+std::string SavedText(const std::filesystem::path& folder) {
+    std::string content, error;
+    DataFolder::ReadFile(folder / "GameSave.json", 1 << 20, content, error);
+    return content;
+}
+
+TEST(SavedGame, TheMenuMakesTheSavedGameAtTheFirstStartAndReadsItAtTheNext) {
+    TempFolder data;
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    const auto folder = data.path() / "exitzone";
+    {
+        TestApp t(Content::BuildList());
+        PlatformServices::Of(t.app()) = PlatformServices::Local();
+        t.Frame();
+        ASSERT_TRUE(FramesUntil(t, [&] { return !SavedText(folder).empty(); }));
+        EXPECT_EQ(Toasts(t), (std::vector<std::string>{"No cloud save found. Saving current progress..."}));
+        auto manager = CloudSaveManager::Instance();
+        EXPECT_EQ(SavedText(folder), manager->GetCurrentGameData().ToJson());
+
+        manager->AddDiamonds(7);
+        manager->AddKill();
+        t->Quit();  // inside the debounce: the quit saves first
+        ASSERT_TRUE(FramesUntil(t, [&] { return t->ReadyToEnd(); }));
+    }
+    TestApp t(Content::BuildList());
+    PlatformServices::Of(t.app()) = PlatformServices::Local();
+    t.Frame();
+    ASSERT_TRUE(FramesUntil(t, [&] { return CloudSaveManager::Instance()->GetDiamonds() == 7; }));
+    EXPECT_EQ(CloudSaveManager::Instance()->GetCurrentGameData().kills, 1);
+    EXPECT_EQ(Toasts(t), (std::vector<std::string>{"Cloud save loaded successfully!"}));
+}
+
+}  // namespace

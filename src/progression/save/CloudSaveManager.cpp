@@ -289,13 +289,18 @@ void CloudSaveManager::CompleteSave() {
 
 // Loads.
 
-std::optional<std::string> CloudSaveManager::BusyText(const char* action) const {
-    if (_hasPendingChanges)
-        return fmt::format("Cannot {}: save scheduled in {}s. Please wait...", action,
-                           Text::Fixed(_pendingSaveTimer, 1));
-    if (_isProcessingSave || _queuedSaveCount > 0)
-        return fmt::format("Cannot {}: {} save(s) in progress. Please wait...", action,
-                           (_isProcessingSave ? 1 : 0) + _queuedSaveCount);
+std::optional<std::string> CloudSaveManager::BusyText(BusyWith action) const {
+    const bool load = action == BusyWith::Load;
+    if (_hasPendingChanges) {
+        const std::string left = Text::Fixed(_pendingSaveTimer, 1);
+        return load ? fmt::format("Cannot load: save scheduled in {0}s. Please wait...", left)
+                    : fmt::format("Cannot delete: save scheduled in {0}s. Please wait...", left);
+    }
+    if (_isProcessingSave || _queuedSaveCount > 0) {
+        const int saves = (_isProcessingSave ? 1 : 0) + _queuedSaveCount;
+        return load ? fmt::format("Cannot load: {0} save(s) in progress. Please wait...", saves)
+                    : fmt::format("Cannot delete: {0} save(s) in progress. Please wait...", saves);
+    }
     return std::nullopt;
 }
 
@@ -325,7 +330,7 @@ Routine CloudSaveManager::WaitForSavesThenLoad() {
 
 void CloudSaveManager::LoadFromCloud() {
     Log::Info("[CloudSaveManager] LoadFromCloud() called");
-    if (auto busy = BusyText("load")) {
+    if (auto busy = BusyText(BusyWith::Load)) {
         RaiseStatus(*busy);
         Log::Warning("[CloudSaveManager] {}", *busy);
         return;
@@ -451,7 +456,7 @@ void CloudSaveManager::DownloadAvatar(const std::string& url) {
 
 void CloudSaveManager::DeleteCloudSave() {
     Log::Info("[CloudSaveManager] DeleteCloudSave() called");
-    if (auto busy = BusyText("delete")) {
+    if (auto busy = BusyText(BusyWith::Delete)) {
         RaiseStatus(*busy);
         Log::Warning("[CloudSaveManager] {}", *busy);
         return;

@@ -224,3 +224,65 @@ TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
             EXPECT_TRUE(entry == "spawn" || entry == "poke from 1") << entry;
     }
 }
+
+// A client checks what the host sends just as carefully.
+TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
+    constexpr std::uint8_t Welcome = 2, Load = 6, Despawn = 9;
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();  // lends its clock to the hand-made host
+    auto raw = rig.network.MakeTransport(lender.clock());
+    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.3);
+    TransportEvent e;
+    LinkId link = 0;
+    while (raw->Poll(e))
+        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
+    Writer welcome;
+    welcome.U16(NetworkController::ProtocolVersion);
+    welcome.Packed(1);
+    welcome.Packed(2);
+    welcome.Packed(0);
+    welcome.Packed(1);
+    raw->Send(link, Delivery::Reliable, Frame(Welcome, welcome));
+    rig.RunFor(0.3);
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+
+    auto spawn = [](const std::string& templateName, float x, std::uint64_t components) {
+        Writer w = Body({5, 0});
+        w.U8(0);
+        w.U8(0);
+        w.Text(templateName);
+        for (float v : {x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) w.F32(v);
+        w.Packed(components);
+        return w;
+    };
+    Writer sceneSpawn = Body({6, 0});
+    sceneSpawn.U8(0);
+    sceneSpawn.U8(1);
+    sceneSpawn.Packed(3);
+    Writer unknownScene;
+    unknownScene.Text("Nowhere");
+    Writer despawn = Body({77});
+    despawn.U8(1);
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases = {
+        {Frame(Spawn, spawn("Dragon", 0, 0)), "unknown template 'Dragon'"},
+        {Frame(Spawn, spawn("Probe", std::nanf(""), 1)), "malformed spawn"},
+        {Frame(Spawn, spawn("Probe", 1, 3)), "malformed spawn"},  // values promised, none given
+        {Frame(Spawn, sceneSpawn), "malformed spawn"},
+        {Frame(Load, unknownScene), "unknown scene 'Nowhere'"},
+        {Frame(Despawn, despawn), "unknown object 77"},
+        {Frame(Welcome, welcome), "a second welcome"},
+        {Frame(99, Body({})), "unknown type 99"},
+    };
+    for (const auto& [bytes, log] : cases) {
+        client.log().ExpectWarning(log);
+        raw->Send(link, Delivery::Reliable, bytes);
+        rig.RunFor(1.1);
+    }
+    EXPECT_EQ(NetRig::Probes(client).size(), 0u);
+    EXPECT_EQ(client->ActiveScene().Name(), "Menu");
+    EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    raw->Shutdown();
+}

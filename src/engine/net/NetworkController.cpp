@@ -16,8 +16,8 @@ enum Msg : std::uint8_t {
     Refuse,      // host: why
     Joined,      // host: a client id
     Left,        // host: a client id
-    Load,        // host: scene name
-    Loaded,      // client: scene name
+    Load,        // host: scene name, load number
+    Loaded,      // client: scene name, load number
     Spawn,       // host: object, owner, flags, source, pose, values
     Despawn,     // host: object, whether to destroy it
     Value,       // object, component, value, change
@@ -116,6 +116,7 @@ bool NetworkController::Begin(Role role) {
     held_.clear();
     holdingFor_.clear();
     networkScene_.clear();
+    loadNumber_ = 0;
     nextClientId_ = 1;
     localId_ = HostClientId;
     lastPing_ = Now();
@@ -196,8 +197,10 @@ bool NetworkController::LoadScene(const std::string& name) {
         return false;
     }
     networkScene_ = name;
+    ++loadNumber_;
     ::Writer w;
     w.Text(name);
+    w.Packed(loadNumber_);
     ToAll(Load, w.Data(), Delivery::Reliable);
     Log::Info("[Network] Loading {} on every peer", name);
     Application::Current().LoadScene(name);
@@ -276,6 +279,7 @@ void NetworkController::SceneStarted(Scene& scene) {
     } else if (welcomed_ && holdingFor_.empty()) {
         ::Writer w;
         w.Text(scene.Name());
+        w.Packed(loadNumber_);
         ToHost(Loaded, w.Data(), Delivery::Reliable);
     }
 }
@@ -383,8 +387,13 @@ void NetworkController::HandleMessage(Peer& from, std::uint8_t type, std::span<c
             case Hello: Greet(from, in); return;
             case Loaded: {
                 std::string name;
-                if (!in.Text(name) || !in.AtEnd()) return Reject(from.id, "a malformed load notice");
-                if (name == networkScene_) OnLoadComplete.Raise(from.id, name, LoadSceneMode::Single);
+                std::uint64_t number = 0;
+                if (!in.Text(name) || !in.Packed(number) || !in.AtEnd())
+                    return Reject(from.id, "a malformed load notice");
+                if (number != loadNumber_ || name != networkScene_) return;  // an earlier load, overtaken
+                if (from.loaded == number) return Reject(from.id, "a second notice of the same load");
+                from.loaded = number;
+                OnLoadComplete.Raise(from.id, name, LoadSceneMode::Single);
                 return;
             }
             case Value: return ValueFrom(from, in, body);
@@ -419,10 +428,12 @@ void NetworkController::HandleMessage(Peer& from, std::uint8_t type, std::span<c
         }
         case Load: {
             std::string name;
-            if (!in.Text(name) || !in.AtEnd()) return Reject(from.id, "a malformed scene load");
+            std::uint64_t number = 0;
+            if (!in.Text(name) || !in.Packed(number) || !in.AtEnd()) return Reject(from.id, "a malformed scene load");
             if (Application::Current().BuildIndexOf(name) < 0)
                 return Reject(from.id, fmt::format("a load of the unknown scene '{}'", name));
             networkScene_ = name;
+            loadNumber_ = number;
             holdingFor_ = name;
             Application::Current().LoadScene(name);
             return;
@@ -471,6 +482,7 @@ void NetworkController::Greet(Peer& peer, Reader& in) {
     if (!networkScene_.empty()) {
         ::Writer load;
         load.Text(networkScene_);
+        load.Packed(loadNumber_);
         Queue(peer, Load, load.Data(), Delivery::Reliable);
     }
     // While a load is under way, the objects that end with the old scene are left out: the new scene's

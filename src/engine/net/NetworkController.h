@@ -84,8 +84,9 @@ private:
     struct Peer {
         LinkId link = 0;
         ClientId id = 0;
-        bool greeted = false;  ///< greeted by the client (host side); the host is always greeted (client side)
-        bool linked = false;   ///< the transport's link is up
+        bool greeted = false;      ///< greeted by the client (host side); the host is always greeted (client side)
+        bool linked = false;       ///< the transport's link is up
+        std::uint64_t loaded = 0;  ///< the last networked load it has finished (host side)
         double lastHeard = 0;
         std::vector<std::vector<std::uint8_t>> reliable;  ///< packets ready, the last one filling
         std::vector<std::uint8_t> unreliable;
@@ -161,8 +162,9 @@ private:
     std::deque<NetworkObjectId> despawnedOrder_;
     NetworkObjectId nextObjectId_ = 1;
 
-    std::string networkScene_;  ///< the scene loaded over the network, as the host last asked
-    std::string holdingFor_;    ///< a client waits for this scene before it reads on
+    std::string networkScene_;      ///< the scene loaded over the network, as the host last asked
+    std::uint64_t loadNumber_ = 0;  ///< counts the host's networked loads, so that late notices can be told apart
+    std::string holdingFor_;        ///< a client waits for this scene before it reads on
     std::deque<std::pair<std::uint8_t, std::vector<std::uint8_t>>> held_;
     std::vector<Ref<NetworkObject>> sceneObjects_;  ///< the loaded network scene's objects, in scene order
     ClientId callSender_ = 0;

@@ -105,6 +105,15 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
         {Frame(Value, Body({mine, 0, 1})), "wrong channel", Delivery::Unreliable},
         {Frame(Unreliable, Body({door, 0})), "does not own", Delivery::Unreliable},
     };
+    // The raw client finished loading the level: that notice counts once, its repetition not at all.
+    Writer loaded;
+    loaded.Text("Level");
+    loaded.Packed(1);
+    raw.Send(Frame(7, loaded));
+    rig.RunFor(0.2);
+    host.log().ExpectWarning("a second notice of the same load");
+    raw.Send(Frame(7, loaded));
+    rig.RunFor(1.1);
     for (const Case& c : cases) {
         if (std::string(c.log).find("owner may make") != std::string::npos)
             host.log().ExpectError(c.log);
@@ -264,6 +273,7 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
     sceneSpawn.Packed(3);
     Writer unknownScene;
     unknownScene.Text("Nowhere");
+    unknownScene.Packed(1);
     Writer despawn = Body({77});
     despawn.U8(1);
     const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases = {

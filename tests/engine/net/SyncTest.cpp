@@ -42,10 +42,20 @@ Template Mover() {
     return mover;
 }
 
+/// Driven by the host, as an enemy is.
+Template Walker() {
+    static Template walker("Walker", [](SceneObject& root) {
+        root.AddComponent<NetworkObject>();
+        root.AddComponent<FakeAnimator>();
+        root.AddComponent<AnimatorSync>();
+    });
+    return walker;
+}
+
 std::vector<SceneDefinition> Scenes() {
     auto scenes = NetScenes();
     scenes[0].build = [](Scene& scene) {
-        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover()};
+        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover(), Walker()};
     };
     return scenes;
 }
@@ -112,4 +122,32 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         EXPECT_EQ(animator->fired["GetHit"], 1);
     }
     EXPECT_EQ(mine->GetComponent<FakeAnimator>()->fired["GetHit"], 1);
+
+    // A host-driven animator: the host's changes reach the clients; a client's own changes stay its own.
+    host.In([&] {
+        SceneObject& walker = Instantiate(Walker());
+        walker.SetName("Walker");
+        walker.GetComponent<NetworkObject>()->Spawn();
+    });
+    rig.RunFor(0.5);
+    auto walkerOn = [](TestApp& t) {
+        FakeAnimator* found = nullptr;
+        t.In([&] {
+            for (FakeAnimator* a : t->FindObjectsOfType<FakeAnimator>())
+                if (a->Object().TemplateName() == "Walker" || a->Object().Name() == "Walker") found = a;
+        });
+        return found;
+    };
+    host.In([&] {
+        walkerOn(host)->SetBool("Run", true);
+        walkerOn(host)->Object().GetComponent<AnimatorSync>()->SetTrigger("GetHit");
+    });
+    owner.In([&] { walkerOn(owner)->SetFloat("Blend", 0.5f); });
+    rig.RunFor(1);
+    for (TestApp* t : {&owner, &other}) {
+        EXPECT_EQ(walkerOn(*t)->values["Run"], 1);
+        EXPECT_EQ(walkerOn(*t)->fired["GetHit"], 1);
+    }
+    EXPECT_EQ(walkerOn(host)->values["Blend"], 0);
+    EXPECT_EQ(walkerOn(other)->values["Blend"], 0);
 }

@@ -72,6 +72,7 @@ LocalAccount::LocalAccount(fs::path folder) : folder_(std::move(folder)), worker
 
 LocalAccount::~LocalAccount() {
     worker_.reset();  // the writes already asked for finish first
+    self_->target = nullptr;
     if (lock_ && *lock_ >= 0) ::close(*lock_);
 }
 
@@ -111,7 +112,8 @@ void LocalAccount::SignIn(const Tracked& owner, SignInCallback callback) {
                 fd = -1;
             }
         }
-        app.Post(owner, [this, fd, error, callback] {
+        // The account's own state changes even when the caller has gone; the caller hears only if it lives.
+        app.Post(self_, [this, owner, fd, error, callback] {
             if (fd >= 0) {
                 if (signedIn_) {
                     ::close(fd);  // a second sign-in raced the first
@@ -119,10 +121,10 @@ void LocalAccount::SignIn(const Tracked& owner, SignInCallback callback) {
                     lock_ = std::make_shared<int>(fd);
                     signedIn_ = true;
                 }
-                callback(SignInStatus::Success);
+                if (owner->target) callback(SignInStatus::Success);
             } else {
                 Log::Warning("[LocalAccount] Sign-in failed: {}", error);
-                callback(SignInStatus::InternalError);
+                if (owner->target) callback(SignInStatus::InternalError);
             }
         });
     });

@@ -40,5 +40,6 @@ private:
     bool signedIn_ = false;  ///< main thread only
     /// The folder's lock, held once signed in; shared with the worker's jobs.
     std::shared_ptr<int> lock_;
+    std::shared_ptr<LifeAnchor> self_ = std::make_shared<LifeAnchor>(LifeAnchor{this});
     std::unique_ptr<Worker> worker_;
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Tracked.h"
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 
 /// Fetches pictures by address. The call returns at once; its callback runs later on the main thread, and
 /// never once `owner` has ended.
@@ -13,7 +13,7 @@ public:
     struct Result {
         bool ok = false;
         std::string error;  ///< why it failed, when it did
-        Image image;
+        Bitmap image;
     };
     using Callback = std::function<void(const Result&)>;
 

@@ -1,6 +1,18 @@
 #include "content/scenes/MainMenu.h"
 
+#include "content/input/PlayerActions.h"
+#include "content/sounds/Synth.h"
+#include "content/ui/Palette.h"
+#include "content/ui/Styles.h"
+#include "content/world/Orbit.h"
+#include "content/world/Props.h"
+#include "core/audio/AudioManager.h"
 #include "core/flow/GameManager.h"
+#include "core/input/InputManager.h"
+#include "core/ui/UIAnimator.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "progression/save/CloudSaveManager.h"
 #include "progression/save/CloudSaveMirror.h"
 #include "progression/save/PlayGamesAuthenticator.h"
@@ -19,12 +31,228 @@ void SaveServices(Scene& scene) {
 /// Signs in at every visit, which loads the saved game.
 void SignIn(Scene& scene) { scene.AddObject("PlayGamesAuthenticator").AddComponent<PlayGamesAuthenticator>(); }
 
+using namespace Styles;
+using UI::Animator::PopupAnimator;
+using UI::Animator::SlideAnimator;
+
+void Services(Scene& scene) {
+    scene.AddObject("GameManager").AddComponent<Managers::GameManager>();
+
+    SceneObject& audio = scene.AddObject("AudioManager");
+    auto& music = audio.AddChild("Music").AddComponent<AudioSource>();
+    music.volume = 0.55f;
+    auto& effects = audio.AddChild("Effects").AddComponent<AudioSource>();
+    effects.volume = 0.9f;
+    auto& manager = audio.AddComponent<Managers::AudioManager>();
+    manager.musicSource = &music;
+    manager.sfxSource = &effects;
+    manager.soundData = SoundCatalogue();
+
+    SceneObject& input = scene.AddObject("InputManager");
+    input.AddComponent<PlayerInput>().actions = PlayerActions();
+    input.AddComponent<Services::InputManager>();
+}
+
+/// A quiet yard at dusk that the camera circles behind the menu.
+void Backdrop(Scene& scene) {
+    Props::Sun(scene, {48, -35, 0});
+    Props::Floor(scene, {80, 80});
+    Props::ExitPad(scene, {6, 0, 4});
+    const struct {
+        Vector3 at;
+        float size, turn;
+    } crates[] = {{{-3, 0, 2}, 1.4f, 10}, {{-4.4f, 0, 2.6f}, 1.1f, 35}, {{-3.6f, 1.4f, 2.2f}, 0.9f, 60},
+                  {{2, 0, -3}, 1.2f, 5},  {{9, 0, -1}, 1.5f, 20},       {{-8, 0, -4}, 1.3f, 45},
+                  {{4, 0, 9}, 1.0f, 15},  {{-6, 0, 8}, 1.6f, 30}};
+    for (const auto& c : crates) Props::Crate(scene, c.at, c.size, c.turn);
+    Props::Pillar(scene, {-1, 0, 7}, Palette::Accent);
+    Props::Pillar(scene, {9, 0, 6}, Palette::Teal);
+    Props::Pillar(scene, {-9, 0, 1}, Palette::Accent);
+    Props::Pillar(scene, {5, 0, -6}, Palette::Accent);
+
+    SceneObject& camera = scene.AddObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>().backgroundColor = Palette::Night;
+    camera.AddComponent<CameraBrain>();
+    camera.AddComponent<AudioListener>();
+
+    SceneObject& centre = scene.AddObject("Yard Centre");
+    centre.SetLocalPosition({1.5f, 0.5f, 2});
+    SceneObject& rig = scene.AddObject("Camera Rig");
+    auto& orbit = rig.AddComponent<Orbit>();
+    orbit.centre = centre.LocalPosition();
+    orbit.radius = 4;
+    auto& view = scene.AddObject("Menu Camera").AddComponent<VirtualCamera>();
+    view.follow = &rig;
+    view.lookAt = &centre;
+    view.followOffset = {0, 11, -13};
+    view.damping = {1.5f, 1.5f, 1.5f};
+    view.fieldOfView = 45;
+    view.amplitudeGain = 0.25f;
+    view.frequencyGain = 0.2f;
+
+    auto& look = scene.AddObject("Post Processing").AddComponent<PostProcessVolume>();
+    look.bloomIntensity = 0.9f;
+    look.bloomThreshold = 0.9f;
+    look.vignetteIntensity = 0.45f;
+    look.chromaticAberration = 0.15f;
+}
+
+/// The column of main buttons on the left.
+SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObject> settings) {
+    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 520}, {330, -90});
+    std::vector<Ref<RectTransform>> items;
+    const auto open = [](Ref<SceneObject> target) {
+        return [target] {
+            if (target) target->SetActive(true);
+        };
+    };
+    items.emplace_back(
+        MenuButton(panel.Object(), "Play", "PLAY", {0.5f, 1}, {460, 110}, {0, -70}, Palette::Accent, open(levels))
+            .GetComponent<RectTransform>());
+    items.emplace_back(MenuButton(panel.Object(), "Settings", "SETTINGS", {0.5f, 1}, {460, 110}, {0, -210},
+                                  Palette::PanelEdge, open(settings))
+                           .GetComponent<RectTransform>());
+    items.emplace_back(
+        MenuButton(panel.Object(), "Quit", "QUIT", {0.5f, 1}, {460, 110}, {0, -350}, Palette::Locked, [] {
+            if (auto game = Managers::GameManager::Instance()) game->QuitApplication();
+        }).GetComponent<RectTransform>());
+    auto& popup = panel.Object().AddComponent<PopupAnimator>();
+    popup.itemsToPopUp = items;
+    popup.popupDelayStep = 0.08f;
+    return panel.Object();
+}
+
+/// The level choice that slides in from the right: a scrolling list of six levels, only the first open.
+SceneObject& LevelPanel(SceneObject& root) {
+    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, {760, 720}, {-150, -100});
+    SceneObject& object = panel.Object();
+    auto& slide = object.AddComponent<SlideAnimator>();
+    slide.startPosition = {800, -100};
+    slide.endPosition = {-150, -100};
+    slide.duration = 0.45f;
+    slide.ease = Ease::OutCubic;
+
+    Label& title =
+        Text(Box(object, "Title", {0.5f, 1}, {680, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
+    (void)title;
+    Label& chosen =
+        Text(Box(object, "Chosen", {0.5f, 0}, {680, 60}, {0, 130}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
+
+    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {680, 400}, {0, 40});
+    auto& scroll = viewport.Object().AddComponent<ScrollView>();
+    viewport.Object().AddComponent<Image>().color = Color::Rgb(0x000000, 0.18f);
+    SceneObject& content = viewport.Object().AddChild("Content");
+    auto& contentRect = content.AddComponent<RectTransform>();
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.pivot = {0.5f, 1};
+    contentRect.sizeDelta = {0, 6 * 130.0f + 20};
+    scroll.content = &contentRect;
+
+    Ref<Label> chosenRef = &chosen;
+    for (int level = 1; level <= 6; ++level) {
+        const bool open = level == 1;
+        Button& tile =
+            MenuButton(content, "Level " + std::to_string(level),
+                       open ? "LEVEL " + std::to_string(level) : "LEVEL " + std::to_string(level) + "  -  SOON",
+                       {0.5f, 1}, {620, 110}, {0, -75 - 130.0f * static_cast<float>(level - 1)},
+                       open ? Palette::Accent : Palette::Locked, [chosenRef, level] {
+                           if (chosenRef) chosenRef->text = "LEVEL " + std::to_string(level) + " SELECTED";
+                       });
+        tile.interactable = open;
+        tile.disabledColor = {0.85f, 0.85f, 0.85f, 0.9f};
+    }
+
+    Ref<SceneObject> self = &object;
+    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 30}, Palette::PanelEdge, [self] {
+        if (self) self->SetActive(false);
+    });
+    object.SetActive(false);
+    return object;
+}
+
+/// The settings window, modal over the menu.
+SceneObject& SettingsWindow(SceneObject& canvasRoot) {
+    SceneObject& object = canvasRoot.AddChild("Settings Window");
+    object.AddComponent<RectTransform>().Stretch();
+    Blocker(object);
+    Image& window = Panel(object, "Window", {0.5f, 0.5f}, {720, 560});
+    SceneObject& w = window.Object();
+    Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -70}).Object(), "SETTINGS", 60, Palette::Text);
+
+    auto toggle = [&](const char* name, float y, bool music) {
+        auto on = std::make_shared<bool>(true);
+        Button& button = MenuButton(w, name, std::string(name) + ": ON", {0.5f, 1}, {520, 100}, {0, y},
+                                    Palette::Teal * 0.8f, nullptr);
+        Ref<Button> self = &button;
+        button.onClick.Add(&button, [self, on, music, label = std::string(name)] {
+            *on = !*on;
+            if (auto audio = Managers::AudioManager::Instance()) {
+                if (music)
+                    audio->SetMusicVolume(*on ? 0.55f : 0);
+                else
+                    audio->SetSfxVolume(*on ? 0.9f : 0);
+            }
+            if (!self) return;
+            if (auto* text = self->Object().GetComponentInChildren<Label>())
+                text->text = label + (*on ? ": ON" : ": OFF");
+            if (auto* face = self->Object().GetComponent<Image>())
+                face->color = *on ? Palette::Teal * 0.8f : Palette::Locked;
+        });
+        return &button;
+    };
+    Button* musicButton = toggle("MUSIC", -160, true);
+    Button* soundButton = toggle("SOUND", -285, false);
+
+    auto& popup = object.AddComponent<PopupAnimator>();
+    Button& close = MenuButton(w, "Close", "CLOSE", {0.5f, 0}, {300, 90}, {0, 45}, Palette::Accent, nullptr);
+    Ref<PopupAnimator> popupRef = &popup;
+    close.onClick.Add(&close, [popupRef] {
+        if (popupRef) popupRef->Close();
+    });
+    popup.itemsToPopUp = std::vector<Ref<RectTransform>>{
+        window.GetComponent<RectTransform>(), musicButton->GetComponent<RectTransform>(),
+        soundButton->GetComponent<RectTransform>(), close.GetComponent<RectTransform>()};
+    popup.duration = 0.35f;
+    popup.popupDelayStep = 0.06f;
+    object.SetActive(false);
+    return object;
+}
+
+void Interface(Scene& scene) {
+    SceneObject& root = scene.AddObject("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    SceneObject& safe = root.AddChild("Safe Area");
+    safe.AddComponent<RectTransform>().Stretch();
+    safe.AddComponent<SafeArea>();
+
+    RectTransform& heading = Box(safe, "Title", {0, 1}, {1100, 150}, {380, -110});
+    Text(heading.Object(), "EXIT ZONE", 150, Palette::Text, TextAnchor::MiddleLeft);
+    RectTransform& tagline = Box(safe, "Tagline", {0, 1}, {1100, 60}, {384, -262});
+    Text(tagline.Object(), "FIGHT TOGETHER. REACH THE EXIT.", 38, Palette::Accent, TextAnchor::MiddleLeft);
+    auto& slide = heading.Object().AddComponent<SlideAnimator>();
+    slide.startPosition = {380, 160};
+    slide.endPosition = {380, -110};
+    slide.duration = 0.6f;
+    slide.ease = Ease::OutCubic;
+
+    SceneObject& levels = LevelPanel(safe);
+    SceneObject& settings = SettingsWindow(root);
+    MainPanel(safe, &levels, &settings);
+    RectTransform& version = Box(safe, "Version", {1, 0}, {400, 50}, {-230, 40});
+    Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleRight);
+}
+
 }  // namespace
 
 void BuildMainMenu(Scene& scene) {
-    scene.AddObject("GameManager").AddComponent<Managers::GameManager>();
+    Services(scene);
     SaveServices(scene);
     SignIn(scene);
+    Backdrop(scene);
+    Interface(scene);
 }
 
 }  // namespace Content

@@ -39,21 +39,8 @@ float ClipTime(const AnimationClip& clip, float normalised) {
 
 }  // namespace
 
-struct Animator::Binding {
-    enum Channel { Position, Rotation, Value };
-    std::string path;
-    Channel channel;
-    std::string property;
-    AnimationClip::Setter set;
-    Ref<SceneObject> target;
-    // This frame's mix.
-    Vector3 vector{0, 0, 0};
-    Quaternion rotation{1, 0, 0, 0};
-    float value = 0;
-    float weight = 0;
-};
-
 namespace {
+/// A weighted mix of one animated value.
 struct Mix {
     Vector3 vector{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
@@ -61,6 +48,18 @@ struct Mix {
     float weight = 0;
 };
 }  // namespace
+
+/// One animated value of one object, with this frame's mixes of the layer at hand and of all layers.
+struct Animator::Binding {
+    enum Channel { Position, Rotation, Value };
+    std::string path;
+    Channel channel;
+    std::string property;
+    AnimationClip::Setter set;
+    Ref<SceneObject> target;
+    Mix layer;
+    Mix result;
+};
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
@@ -78,6 +77,7 @@ void Animator::OnDisable() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    ++generation_;
     values_.clear();
     layers_.clear();
     bindings_.clear();
@@ -145,18 +145,17 @@ const AnimatorController::State& Animator::StateOf(int layer, int state) const {
     return controller_->Layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
 }
 
-std::vector<std::pair<const AnimationClip*, float>> Animator::Motions(int layer, int state) const {
-    std::vector<std::pair<const AnimationClip*, float>> out;
+Animator::MotionSet Animator::Motions(int layer, int state) const {
+    MotionSet out;
     const auto& s = StateOf(layer, state);
     if (s.motions.size() == 1) {
         if (s.motions[0].second) out.emplace_back(s.motions[0].second.get(), 1.0f);
         return out;
     }
     if (s.motions.empty()) return out;
-    // A blend: the two motions whose thresholds bracket the parameter.
+    // A blend: the two motions whose thresholds bracket the parameter (kept in threshold order).
+    const auto& motions = s.motions;
     const float v = ParameterValue(s.blendParameter);
-    auto motions = s.motions;
-    std::stable_sort(motions.begin(), motions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (v <= motions.front().first) {
         out.emplace_back(motions.front().second.get(), 1.0f);
         return out;
@@ -191,7 +190,7 @@ AnimationStateInfo Animator::Info(int layer, const Playing& playing) const {
     info.normalizedTime = playing.time;
     info.speed = s.speed * (s.speedParameter ? ParameterValue(s.speedParameter) : 1.0f);
     const auto motions = Motions(layer, playing.state);
-    info.loop = !motions.empty() && motions.front().first->IsLooping();
+    info.loop = !motions.empty() && motions.items[0].first->IsLooping();
     return info;
 }
 
@@ -240,6 +239,22 @@ void Animator::Bind() {
                 for (const auto& t : clip->Positions()) add(t.path, Binding::Position, {}, nullptr);
                 for (const auto& t : clip->Rotations()) add(t.path, Binding::Rotation, {}, nullptr);
                 for (const auto& t : clip->Values()) add(t.path, Binding::Value, t.property, t.set);
+            }
+    tracks_.clear();
+    auto indexOf = [&](const std::string& path, Binding::Channel channel, const std::string& property) {
+        for (std::size_t b = 0; b < bindings_.size(); ++b)
+            if (bindings_[b].channel == channel && bindings_[b].path == path && bindings_[b].property == property)
+                return b;
+        return bindings_.size();
+    };
+    for (const auto& layer : controller_->Layers())
+        for (const auto& state : layer.states)
+            for (const auto& [threshold, clip] : state.motions) {
+                if (!clip || tracks_.count(clip.get())) continue;
+                auto& indices = tracks_[clip.get()];
+                for (const auto& t : clip->Positions()) indices.push_back(indexOf(t.path, Binding::Position, {}));
+                for (const auto& t : clip->Rotations()) indices.push_back(indexOf(t.path, Binding::Rotation, {}));
+                for (const auto& t : clip->Values()) indices.push_back(indexOf(t.path, Binding::Value, t.property));
             }
     bound_ = true;
 }
@@ -300,7 +315,9 @@ void Animator::AdvanceState(int layer, Playing& playing, float seconds) {
         playing.time = 1;
 }
 
-void Animator::FireEvents(int layer, const Playing& playing) {
+void Animator::FireEvents(int layer, Playing playing) {
+    const auto keep = controller_;  // its clips stay while handlers run
+    const int generation = generation_;
     const auto motions = Motions(layer, playing.state);
     if (motions.empty()) return;
     // Events come from the heaviest motion of a blend, so that a blend of two walks steps once.
@@ -314,6 +331,7 @@ void Animator::FireEvents(int layer, const Playing& playing) {
         for (const AnimationEvent& e : clip->Events()) {
             const float at = static_cast<float>(pass) + e.time / clip->Length();
             if (at > from && at <= to) OnEvent.Raise(e);
+            if (generation_ != generation) return;
         }
 }
 
@@ -334,8 +352,7 @@ void Animator::Advance(float seconds) {
     }
 
     // Pose: each layer mixes its states; later layers override the bones of their mask by their weight.
-    std::vector<Mix> result(bindings_.size());
-    std::vector<Mix> layerMix(bindings_.size());
+    for (Binding& b : bindings_) b.result = Mix{};
     Vector3 rootMove{0, 0, 0};
     Quaternion rootTurn{1, 0, 0, 0};
     for (int i = 0; i < LayerCount(); ++i) {
@@ -343,7 +360,7 @@ void Animator::Advance(float seconds) {
         if (l.current.state < 0) continue;
         const float layerWeight = i == 0 ? 1.0f : l.weight;
         if (layerWeight <= 0) continue;
-        std::fill(layerMix.begin(), layerMix.end(), Mix{});
+        for (Binding& b : bindings_) b.layer = Mix{};
         const float fade = l.inTransition && l.duration > 0 ? Math::Clamp01(l.elapsed / l.duration) : 0.0f;
         std::pair<const Playing*, float> playing[2] = {{&l.current, 1 - fade}, {&l.next, fade}};
         for (auto [state, stateWeight] : playing) {
@@ -353,57 +370,55 @@ void Animator::Advance(float seconds) {
                 const float w = stateWeight * motionWeight;
                 if (w <= 0) continue;
                 const float t = ClipTime(*clip, state->time);
-                auto index = [&](const std::string& path, Binding::Channel channel, const std::string& property) {
-                    for (std::size_t b = 0; b < bindings_.size(); ++b)
-                        if (bindings_[b].channel == channel && bindings_[b].path == path &&
-                            bindings_[b].property == property)
-                            return b;
-                    return bindings_.size();
-                };
+                const std::vector<std::size_t>& indices = tracks_.at(clip);
+                std::size_t track = 0;
                 const bool root = clip->HasRootMotion();
-                for (const auto& track : clip->Positions()) {
-                    if (root && track.path.empty()) {
+                for (const auto& positions : clip->Positions()) {
+                    const std::size_t binding = indices[track++];
+                    if (root && positions.path.empty()) {
                         if (i != 0 || !applyRootMotion) continue;
                         // The change over this frame, passes of a loop included.
                         const float before = ClipTime(*clip, state->previous);
-                        Vector3 d = track.curve.Sample(t) - track.curve.Sample(before);
+                        Vector3 d = positions.curve.Sample(t) - positions.curve.Sample(before);
                         if (clip->IsLooping()) {
                             const float passes = std::floor(state->time) - std::floor(std::max(state->previous, 0.0f));
-                            d += (track.curve.Sample(clip->Length()) - track.curve.Sample(0)) * passes;
+                            d += (positions.curve.Sample(clip->Length()) - positions.curve.Sample(0)) * passes;
                         }
                         rootMove += d * w;
                         continue;
                     }
-                    Mix& m = layerMix[index(track.path, Binding::Position, {})];
-                    m.vector += track.curve.Sample(t) * w;
+                    Mix& m = bindings_[binding].layer;
+                    m.vector += positions.curve.Sample(t) * w;
                     m.weight += w;
                 }
-                for (const auto& track : clip->Rotations()) {
-                    if (root && track.path.empty()) {
+                for (const auto& rotations : clip->Rotations()) {
+                    const std::size_t binding = indices[track++];
+                    if (root && rotations.path.empty()) {
                         if (i != 0 || !applyRootMotion) continue;
                         const float before = ClipTime(*clip, state->previous);
-                        Quaternion d = Math::Inverse(track.curve.Sample(before)) * track.curve.Sample(t);
+                        const Curve<Quaternion>& c = rotations.curve;
+                        Quaternion d = Math::Inverse(c.Sample(before)) * c.Sample(t);
                         if (clip->IsLooping() && std::floor(state->time) > std::floor(std::max(state->previous, 0.0f)))
-                            d = Math::Inverse(track.curve.Sample(before)) * track.curve.Sample(clip->Length()) *
-                                Math::Inverse(track.curve.Sample(0)) * track.curve.Sample(t);
+                            d = Math::Inverse(c.Sample(before)) * c.Sample(clip->Length()) *
+                                Math::Inverse(c.Sample(0)) * c.Sample(t);
                         rootTurn = Math::Slerp(rootTurn, rootTurn * d, w);
                         continue;
                     }
-                    Mix& m = layerMix[index(track.path, Binding::Rotation, {})];
-                    const Quaternion q = track.curve.Sample(t);
+                    Mix& m = bindings_[binding].layer;
+                    const Quaternion q = rotations.curve.Sample(t);
                     m.rotation = m.weight <= 0 ? q : Math::Slerp(m.rotation, q, w / (m.weight + w));
                     m.weight += w;
                 }
-                for (const auto& track : clip->Values()) {
-                    Mix& m = layerMix[index(track.path, Binding::Value, track.property)];
-                    m.value += track.curve.Sample(t) * w;
+                for (const auto& values : clip->Values()) {
+                    Mix& m = bindings_[indices[track++]].layer;
+                    m.value += values.curve.Sample(t) * w;
                     m.weight += w;
                 }
             }
         }
         const auto& mask = controller_->Layers()[static_cast<std::size_t>(i)].mask;
         for (std::size_t b = 0; b < bindings_.size(); ++b) {
-            Mix& m = layerMix[b];
+            Mix& m = bindings_[b].layer;
             if (m.weight <= 0) continue;
             if (!mask.empty()) {
                 const std::string& path = bindings_[b].path;
@@ -415,7 +430,7 @@ void Animator::Advance(float seconds) {
             }
             m.vector /= m.weight;
             m.value /= m.weight;
-            Mix& r = result[b];
+            Mix& r = bindings_[b].result;
             if (r.weight <= 0) {
                 r = m;
                 r.weight = 1;
@@ -438,25 +453,31 @@ void Animator::Advance(float seconds) {
 
     for (std::size_t b = 0; b < bindings_.size(); ++b) {
         Binding& binding = bindings_[b];
-        if (result[b].weight <= 0) continue;
+        const Mix& result = binding.result;
+        if (result.weight <= 0) continue;
         if (!binding.target) binding.target = binding.path.empty() ? &Object() : Object().Find(binding.path);
         SceneObject* target = binding.target.Get();
         if (!target) continue;
         switch (binding.channel) {
-            case Binding::Position: target->SetLocalPosition(result[b].vector); break;
-            case Binding::Rotation: target->SetLocalRotation(result[b].rotation); break;
+            case Binding::Position: target->SetLocalPosition(result.vector); break;
+            case Binding::Rotation: target->SetLocalRotation(result.rotation); break;
             case Binding::Value:
-                if (binding.set) binding.set(*target, result[b].value);
+                if (binding.set) binding.set(*target, result.value);
                 break;
         }
     }
 
+    // Handlers may change the controller or switch the animator off; either ends this step.
+    const int generation = generation_;
+    auto changed = [&] { return generation_ != generation || !IsActiveAndEnabled(); };
     for (int i = 0; i < LayerCount(); ++i) {
+        if (layers_[static_cast<std::size_t>(i)].current.state < 0) continue;
+        FireEvents(i, layers_[static_cast<std::size_t>(i)].current);
+        if (changed()) return;
         LayerState& l = layers_[static_cast<std::size_t>(i)];
-        if (l.current.state < 0) continue;
-        FireEvents(i, l.current);
         if (l.inTransition) {
             FireEvents(i, l.next);
+            if (changed()) return;
             if (l.elapsed >= l.duration) {
                 l.current = l.next;
                 l.inTransition = false;

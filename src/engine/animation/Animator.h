@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
@@ -102,15 +103,30 @@ private:
     void Bind();
     void StartTransitions(int layer);
     void AdvanceState(int layer, Playing& playing, float seconds);
-    void FireEvents(int layer, const Playing& playing);
+    void FireEvents(int layer, Playing playing);
     float StateLength(int layer, int state) const;
-    /// Motions of a state with their blend weights.
-    std::vector<std::pair<const AnimationClip*, float>> Motions(int layer, int state) const;
+    /// The one or two motions of a state that play now, with their blend weights.
+    struct Motion {
+        const AnimationClip* first;
+        float second;
+    };
+    struct MotionSet {
+        Motion items[2];
+        int count = 0;
+        const Motion* begin() const { return items; }
+        const Motion* end() const { return items + count; }
+        bool empty() const { return count == 0; }
+        void emplace_back(const AnimationClip* clip, float weight) { items[count++] = {clip, weight}; }
+    };
+    MotionSet Motions(int layer, int state) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;  ///< parameter values, in the controller's order
     std::vector<LayerState> layers_;
     std::vector<Binding> bindings_;
+    /// For each clip, the binding of each of its tracks: positions, then rotations, then values.
+    std::unordered_map<const AnimationClip*, std::vector<std::size_t>> tracks_;
     bool bound_ = false;
+    int generation_ = 0;  ///< counts controller changes, which an event handler may make
     float speed_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 int StringToHash(const std::string& name) {
@@ -55,7 +56,9 @@ Controller::State& Controller::State::SpeedParameter(const std::string& p) {
 Controller::State& Controller::State::Blend(const std::string& p, float threshold,
                                             std::shared_ptr<const AnimationClip> clip) {
     blendParameter = StringToHash(p);
-    motions.emplace_back(threshold, std::move(clip));
+    auto at = std::upper_bound(motions.begin(), motions.end(), threshold,
+                               [](float t, const auto& motion) { return t < motion.first; });
+    motions.emplace(at, threshold, std::move(clip));
     return *this;
 }
 

@@ -58,19 +58,7 @@ public:
     }
 
     void Raise(Args... args) {
-        const std::size_t count = entries_.size();
-        ++raising_;
-        struct Done {
-            Event* event;
-            ~Done() {
-                if (--event->raising_ == 0) event->Compact();
-            }
-        } done{this};
-        for (std::size_t i = 0; i < count; ++i) {
-            if (entries_[i].removed || !entries_[i].life->target) continue;
-            Handler handler = entries_[i].handler;  // the entry may move while the handler runs
-            handler(args...);
-        }
+        RaiseEach([](const std::exception&) { throw; }, args...);
     }
 
     /// As Raise, but an exception ends only the handler that threw: `failed` hears of it and the rest still run.

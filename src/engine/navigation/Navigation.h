@@ -82,8 +82,8 @@ private:
     float height_ = 2;
     Vector3 destination_{0, 0, 0};
     bool hasDestination_ = false;
-    int slot_ = -1;  ///< its place in the device's crowd, or -1
-    std::uint64_t poseVersion_ = 0;
+    int slot_ = -1;            ///< its place in the device's crowd, or -1
+    Vector3 placed_{0, 0, 0};  ///< where the agent last put its object
 };
 
 /// The running device's mesh queries.

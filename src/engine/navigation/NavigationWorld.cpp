@@ -261,7 +261,7 @@ void NavigationWorld::Add(NavigationAgent& agent) {
     agent.slot_ = crowd->addAgent(p, &params);
     if (agent.slot_ < 0) return;
     o.SetPosition(onMesh);
-    agent.poseVersion_ = o.PoseVersion();
+    agent.placed_ = o.Position();
     if (agent.hasDestination_) agent.SetDestination(agent.destination_);
 }
 
@@ -306,7 +306,7 @@ void NavigationWorld::Slide(NavigationAgent& agent, Vector3 offset) {
     dtVcopy(a->npos, a->corridor.getPos());
     SceneObject& o = agent.Object();
     o.SetPosition(Read(a->npos));
-    agent.poseVersion_ = o.PoseVersion();
+    agent.placed_ = o.Position();
 }
 
 void NavigationWorld::Step(float dt) {
@@ -319,8 +319,8 @@ void NavigationWorld::Step(float dt) {
             Add(*agent);
             continue;
         }
-        // Put somewhere else by its transform: it goes there on the mesh.
-        if (agent->Object().PoseVersion() != agent->poseVersion_) agent->Warp(agent->Object().Position());
+        // Put somewhere else by its transform: it goes there on the mesh. Turning it is no move.
+        if (Math::Distance(agent->Object().Position(), agent->placed_) > 1e-3f) agent->Warp(agent->Object().Position());
     }
     if (dt <= 0) return;
     crowd->update(dt, nullptr);
@@ -333,7 +333,7 @@ void NavigationWorld::Step(float dt) {
         const Vector3 v{a->vel[0], 0, a->vel[2]};
         if (agent->updateRotation && Math::Length(v) > 0.05f)
             o.SetRotation(Math::RotateTowards(o.Rotation(), Math::LookRotation(v), agent->angularSpeed * dt));
-        agent->poseVersion_ = o.PoseVersion();
+        agent->placed_ = o.Position();
     }
 }
 
@@ -459,7 +459,7 @@ void NavigationAgent::OnRootMotion(Vector3 deltaPosition, Quaternion deltaRotati
     } else {
         o.SetPosition(o.Position() + deltaPosition);
     }
-    poseVersion_ = o.PoseVersion();
+    placed_ = o.Position();
 }
 
 namespace Navigation {

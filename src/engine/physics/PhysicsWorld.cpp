@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -66,6 +67,7 @@ struct BodyProxy {
     RigidBody* body;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;
+    btTransform centre = btTransform::getIdentity();  ///< the centre of mass in the object's frame
     std::unique_ptr<btRigidBody> rigid;
     std::uint64_t poseVersion = 0;
     int depth = 0;
@@ -84,11 +86,13 @@ struct PhysicsWorld::Impl {
             if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
                 !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
                 return false;
-            auto layerOf = [](btBroadphaseProxy* p) {
-                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-                return static_cast<SceneObject*>(o->getUserPointer())->Layer();
-            };
-            return owner->LayersMeet(layerOf(a), layerOf(b));
+            auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+            auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+            auto* sa = static_cast<SceneObject*>(oa->getUserPointer());
+            auto* sb = static_cast<SceneObject*>(ob->getUserPointer());
+            // The bodies of one object tree (a ragdoll's limbs) pass through each other.
+            if (oa->getUserIndex() == 2 && ob->getUserIndex() == 2 && &sa->Root() == &sb->Root()) return false;
+            return owner->LayersMeet(sa->Layer(), sb->Layer());
         }
     } layerFilter;
 
@@ -216,6 +220,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->world.setGravity(ToBt(gravity));
+    impl_->world.getSolverInfo().m_numIterations = 20;
     impl_->scratch.reserve(128);
     Application::Current().Phase(FramePhase::FixedStep).Add(this, [this] { Step(FrameTime::FixedStep); });
 }
@@ -322,13 +327,10 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents, Quaternion rotation,
                           std::span<Collider*> results, LayerMask mask, TriggerQuery triggers) {
     impl_->SyncAll();
-    std::unique_ptr<btCollisionShape> probe;
-    if (shape == Collider::Shape::Box)
-        probe = std::make_unique<btBoxShape>(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
-    else
-        probe = std::make_unique<btSphereShape>(std::max(halfExtents.x, 1e-4f));
+    btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
+    btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
     btCollisionObject query;
-    query.setCollisionShape(probe.get());
+    query.setCollisionShape(shape == Collider::Shape::Box ? static_cast<btCollisionShape*>(&box) : &sphere);
     query.setWorldTransform(Pose(center, rotation));
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
@@ -408,8 +410,17 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         b.compound->addChildShape(btTransform::getIdentity(), shape.get());
         b.shapes.push_back(std::move(shape));
     }
-    btVector3 inertia(0, 0, 0);
+    // The body turns about its centre of mass: its shapes are laid out about it, and the object sits at
+    // an offset from it.
     const float mass = std::max(body.Mass(), 1e-3f);
+    std::vector<btScalar> masses(static_cast<std::size_t>(b.compound->getNumChildShapes()),
+                                 mass / static_cast<float>(b.compound->getNumChildShapes()));
+    btVector3 inertia(0, 0, 0);
+    b.compound->calculatePrincipalAxisTransform(masses.data(), b.centre, inertia);
+    b.centre.setBasis(btMatrix3x3::getIdentity());
+    for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+        b.compound->updateChildTransform(i, b.centre.inverse() * b.compound->getChildTransform(i), false);
+    b.compound->recalculateLocalAabb();
     b.compound->calculateLocalInertia(mass, inertia);
     btVector3 velocity(0, 0, 0), angular(0, 0, 0);
     if (b.rigid) {
@@ -418,14 +429,19 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         world.removeRigidBody(b.rigid.get());
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), inertia);
-    info.m_startWorldTransform = Pose(o.Position(), o.Rotation());
+    info.m_startWorldTransform = Pose(o.Position(), o.Rotation()) * b.centre;
     info.m_friction = 0.8f;
     info.m_restitution = 0.0f;
+    // Strong turning damping, rolling friction and eager sleep let limbs held by joints settle.
     info.m_linearDamping = body.Damping();
-    info.m_angularDamping = std::max(body.Damping(), 0.1f);
+    info.m_angularDamping = 0.85f;
+    info.m_rollingFriction = 0.05f;
+    info.m_linearSleepingThreshold = 0.3f;
+    info.m_angularSleepingThreshold = 1.0f;
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&o);
     b.rigid->setUserIndex(2);
+    b.rigid->setDeactivationTime(0.8f);
     b.rigid->setLinearVelocity(velocity);
     b.rigid->setAngularVelocity(angular);
     // Fast small parts must not pass through floors.
@@ -521,15 +537,19 @@ void PhysicsWorld::Impl::LinkJoints() {
             const Quaternion frame = Math::FromToRotation(Math::Right, axis == Math::Zero ? Math::Up : axis);
             const btTransform world_ = Pose(anchor, frame);
             const btTransform inA = b->rigid->getWorldTransform().inverse() * world_;
-            std::unique_ptr<btConeTwistConstraint> constraint;
+            std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
             if (other) {
                 const btTransform inB = other->rigid->getWorldTransform().inverse() * world_;
-                constraint = std::make_unique<btConeTwistConstraint>(*b->rigid, *other->rigid, inA, inB);
+                constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->rigid, *other->rigid, inA, inB);
             } else {
-                constraint = std::make_unique<btConeTwistConstraint>(*b->rigid, inA);
+                constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->rigid, inA);
             }
-            constraint->setLimit(joint->swingLimit * Math::Deg2Rad, joint->swingLimit * Math::Deg2Rad,
-                                 joint->twistLimit * Math::Deg2Rad, 0.9f, 0.3f, 1.0f);
+            // Held at the anchor; twist about x, swing about y and z, each within its limit.
+            constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+            constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+            const float twist = joint->twistLimit * Math::Deg2Rad, swing = joint->swingLimit * Math::Deg2Rad;
+            constraint->setAngularLowerLimit(btVector3(-twist, -std::min(swing, 1.5f), -swing));
+            constraint->setAngularUpperLimit(btVector3(twist, std::min(swing, 1.5f), swing));
             world.addConstraint(constraint.get(), true);
             joints.push_back({Ref<Joint>(joint), b.get(), other, std::move(constraint)});
         }
@@ -559,14 +579,14 @@ void PhysicsWorld::Step(float seconds) {
         b->rigid->setGravity(b->body->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
         if (o.PoseVersion() != b->poseVersion) {
             // Moved by its transform: the body goes where it was put.
-            b->rigid->setWorldTransform(Pose(o.Position(), o.Rotation()));
+            b->rigid->setWorldTransform(Pose(o.Position(), o.Rotation()) * b->centre);
             b->rigid->activate(true);
         }
     }
     if (!w.bodies.empty()) {
         w.world.stepSimulation(seconds, 0, seconds);
         for (auto& b : w.bodies) {
-            const btTransform& t = b->rigid->getWorldTransform();
+            const btTransform t = b->rigid->getWorldTransform() * b->centre.inverse();
             b->body->Object().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         }
         for (auto& b : w.bodies) b->poseVersion = b->body->Object().PoseVersion();

@@ -119,7 +119,7 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
             std::string("Exit Zone needs OpenGL ES 3.0, which this display does not offer (") + SDL_GetError() + ").";
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(display->handles_->window, 480, 270);
+    if (!settings.offscreen) SDL_SetWindowMinimumSize(display->handles_->window, 480, 270);
     bool synced = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;

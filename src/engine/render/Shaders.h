@@ -75,7 +75,6 @@ void main() {
     vec3 color = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
         float lit = 1.0;
         if (uShadows == 1) {
             vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;

@@ -10,8 +10,8 @@ constexpr int AvatarHeight = 209;
 constexpr int AvatarSide = 196;
 
 /// Bilinear resampling of an RGBA picture.
-Image Scaled(const Image& source, int width, int height) {
-    Image out;
+Bitmap Scaled(const Bitmap& source, int width, int height) {
+    Bitmap out;
     out.width = width;
     out.height = height;
     out.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
@@ -53,9 +53,9 @@ Image Scaled(const Image& source, int width, int height) {
 
 }  // namespace
 
-PlayerPicture PlayerPicture::AvatarFrom(const Image& downloaded) {
+PlayerPicture PlayerPicture::AvatarFrom(const Bitmap& downloaded) {
     PlayerPicture picture;
-    picture.texture = std::make_shared<const Image>(Scaled(downloaded, AvatarWidth, AvatarHeight));
+    picture.texture = std::make_shared<const Bitmap>(Scaled(downloaded, AvatarWidth, AvatarHeight));
     picture.width = AvatarSide;
     picture.height = AvatarSide;
     return picture;

@@ -44,6 +44,23 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAtAnyFrameRate) {
     }
 }
 
+TEST_F(AnimatorTest, AHandlerMayReplaceTheControllerOrStopTheAnimatorAtAnEvent) {
+    auto make = [](const char* event) {
+        auto c = AnimatorController::Make();
+        c->Layer("Base").AddState("Only", AnimationClip::Make("Clip", 1).Looping().Event(0.5f, event).Done());
+        return c;
+    };
+    std::vector<std::string> heard;
+    animator->OnEvent.Add(animator, [&](const AnimationEvent& e) {
+        heard.push_back(e.name);
+        if (e.name == "Swap") animator->SetController(make("Stop"));
+        if (e.name == "Stop") animator->SetEnabled(false);
+    });
+    animator->SetController(make("Swap"));
+    t.RunFor(3, 0.1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Swap", "Stop"}));
+}
+
 TEST_F(AnimatorTest, ClipsPoseBonesByPathAndSetValuesThroughSetters) {
     float alpha = -1;
     auto clip = AnimationClip::Make("Raise", 2)

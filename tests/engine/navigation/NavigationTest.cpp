@@ -89,4 +89,19 @@ TEST_F(NavigationTest, ACrowdWithOneDestinationKeepsApart) {
     }
 }
 
+TEST_F(NavigationTest, AgentsMovedForThemKeepApartToo) {
+    // Planning agents moved by root motion (here by hand) toward one point do not end in one spot.
+    auto& a = Agent("A", {-6, 0, -5}, 0);
+    auto& b = Agent("B", {-6, 0, -4.2f}, 0);
+    for (int i = 0; i < 120; ++i) {
+        t.Frame();
+        for (auto* agent : {&a, &b}) {
+            const Vector3 to = Vector3(-3, 0, -4.6f) - agent->Object().Position();
+            agent->OnRootMotion(Math::ClampLength(to, 2.0f / 60), Math::Identity);
+        }
+    }
+    EXPECT_GT(Math::Distance(a.Object().Position(), b.Object().Position()), 0.8f);
+    EXPECT_LT(Math::Distance(a.Object().Position(), {-3, 0, -4.6f}), 1);
+}
+
 }  // namespace

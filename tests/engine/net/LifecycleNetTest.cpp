@@ -4,16 +4,17 @@
 
 namespace {
 
-struct Notices {
+/// Notes what the controller announces; its handlers end with it.
+struct Notices : Tracked {
     std::vector<std::string> lines;
     void Watch(TestApp& t) {
         NetRig::Net(t, [&](NetworkController& n) {
-            n.OnClientConnected.Add(&n, [this](ClientId id) { lines.push_back("connected " + std::to_string(id)); });
-            n.OnClientDisconnected.Add(&n,
+            n.OnClientConnected.Add(this, [this](ClientId id) { lines.push_back("connected " + std::to_string(id)); });
+            n.OnClientDisconnected.Add(this,
                                        [this](ClientId id) { lines.push_back("disconnected " + std::to_string(id)); });
-            n.OnServerStopped.Add(&n, [this](bool host) { lines.push_back(host ? "stopped as host" : "stopped"); });
-            n.OnTransportFailure.Add(&n, [this] { lines.push_back("transport failure"); });
-            n.OnLoadComplete.Add(&n, [this](ClientId id, const std::string& scene, LoadSceneMode) {
+            n.OnServerStopped.Add(this, [this](bool host) { lines.push_back(host ? "stopped as host" : "stopped"); });
+            n.OnTransportFailure.Add(this, [this] { lines.push_back("transport failure"); });
+            n.OnLoadComplete.Add(this, [this](ClientId id, const std::string& scene, LoadSceneMode) {
                 lines.push_back("loaded " + scene + " " + std::to_string(id));
             });
         });

@@ -189,6 +189,30 @@ TEST_F(PhysicsTest, BodiesFallOntoAFloorAndRestUntilPushed) {
     EXPECT_EQ(Physics::OverlapSphere({3, 4, 0}, 0.1f).size(), 1u);
 }
 
+TEST_F(PhysicsTest, TheLayerMatrixLetsBodiesAndControllersPassThrough) {
+    Floor();
+    Box("Wall", {0, 1, 2}, {4, 2, 0.2f});
+    Physics::IgnoreLayerCollision(0, 7);
+    SceneObject& ghost = Box("Ghost", {3, 2, 0}, {1, 1, 1}, 7);
+    ghost.AddComponent<RigidBody>().SetIsKinematic(false);
+    SceneObject& crate = Box("Crate", {-3, 2, 0}, {1, 1, 1});
+    crate.AddComponent<RigidBody>().SetIsKinematic(false);
+    SceneObject& walker = t->CreateObject("Walker");
+    walker.SetLayer(7);
+    walker.AddComponent<CharacterController>().SetCenter({0, 1, 0});
+    walker.GetComponent<CharacterController>()->Move({0, 0, 4});
+    t.RunFor(1, 0.02);
+    EXPECT_LT(ghost.Position().y, -1);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(walker.Position().z, 4, 1e-4f);
+
+    // Put elsewhere by its transform, a simulated body goes on from there.
+    crate.SetPosition({-3, 5, 0});
+    t.Frame(0.02);
+    EXPECT_GT(crate.Position().y, 4.9f);
+    EXPECT_LT(crate.Position().y, 5);
+}
+
 TEST_F(PhysicsTest, JointsHoldBodiesTogetherAsTheyFall) {
     Floor();
     SceneObject& upper = Box("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});

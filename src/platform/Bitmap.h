@@ -4,7 +4,7 @@
 #include <vector>
 
 /// A decoded picture: rows from the top, four bytes a pixel (red, green, blue, alpha).
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;

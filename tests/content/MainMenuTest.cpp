@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "core/audio/AudioManager.h"
+#include "core/input/InputManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/UiSystem.h"
+#include "support/TestApp.h"
+
+namespace {
+
+/// Presses the mouse in the middle of the named object's rectangle.
+void Press(TestApp& t, const char* name) {
+    SceneObject* o = t->FindObject(name);
+    ASSERT_NE(o, nullptr) << name;
+    UiSystem::Current().Layout();
+    const Vector2 at = o->GetComponent<RectTransform>()->ScreenRect().Center();
+    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseDown, at));
+    t.Frame();
+    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseUp, at));
+    t.Frame();
+}
+
+TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
+    TestApp t(Content::BuildList());
+    t.RunFor(1);
+    auto audio = Managers::AudioManager::Instance();
+    ASSERT_TRUE(audio);
+    EXPECT_TRUE(audio->musicSource->IsPlaying());
+    EXPECT_TRUE(audio->musicSource->loop);
+    EXPECT_TRUE(Services::InputManager::Instance());
+
+    Press(t, "Play");
+    EXPECT_EQ(audio->sfxSource->PlayingOneShots(), 1) << "the click";
+    t.RunFor(1);
+    EXPECT_NE(t->FindObject("Level Panel"), nullptr);
+    Press(t, "Back");
+    EXPECT_EQ(t->FindObject("Level Panel"), nullptr);
+
+    Press(t, "Settings");
+    t.RunFor(1);
+    EXPECT_NE(t->FindObject("Settings Window"), nullptr);
+    Press(t, "Quit");  // under the modal window: nothing happens
+    EXPECT_FALSE(t->QuitRequested());
+    Press(t, "MUSIC");
+    EXPECT_EQ(audio->musicSource->volume, 0);
+    Press(t, "Close");
+    t.RunFor(0.5);
+    EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
+    Press(t, "Quit");
+    EXPECT_TRUE(t->QuitRequested());
+}
+
+}  // namespace

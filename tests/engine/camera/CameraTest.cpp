@@ -1,0 +1,80 @@
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/VirtualCamera.h"
+#include "support/TestApp.h"
+
+namespace {
+
+struct Rig {
+    TestApp t;
+    SceneObject* main = nullptr;
+    SceneObject* target = nullptr;
+
+    Rig() {
+        main = &t->CreateObject("Main Camera");
+        main->SetTag("MainCamera");
+        main->AddComponent<Camera>();
+        main->AddComponent<CameraBrain>();
+        target = &t->CreateObject("Target");
+    }
+    VirtualCamera& Virtual(int priority, Vector3 offset) {
+        auto& v = t->CreateObject("Virtual").AddComponent<VirtualCamera>();
+        v.priority = priority;
+        v.follow = target;
+        v.lookAt = target;
+        v.followOffset = offset;
+        return v;
+    }
+};
+
+TEST(CameraBrain, FollowsTheLiveVirtualCameraOfHighestPriority) {
+    Rig r;
+    auto& low = r.Virtual(5, {0, 10, -10});
+    auto& high = r.Virtual(20, {0, 5, -5});
+    r.t.Frame();
+    EXPECT_EQ(r.main->GetComponent<CameraBrain>()->ActiveVirtualCamera(), &high);
+    EXPECT_NEAR(Math::Distance(r.main->Position(), {0, 5, -5}), 0, 1e-4f) << "a new live camera cuts in";
+    EXPECT_NEAR(Math::Distance(r.main->Forward(), Math::Normalized({0, -5, 5})), 0, 1e-4f) << "looks at its target";
+    high.SetEnabled(false);
+    r.t.Frame();
+    EXPECT_EQ(r.main->GetComponent<CameraBrain>()->ActiveVirtualCamera(), &low);
+    low.priority = 20;
+    auto& later = r.Virtual(20, {1, 1, 1});
+    r.t.Frame();
+    EXPECT_EQ(r.main->GetComponent<CameraBrain>()->ActiveVirtualCamera(), &later) << "the latest among equals";
+}
+
+TEST(VirtualCamera, DampingEasesTowardTheOffsetEachAxisOnItsOwn) {
+    Rig r;
+    auto& v = r.Virtual(10, {0, 10, -10});
+    v.damping = {0, 1, 1};
+    r.t.Frame();
+    r.target->SetPosition({4, 0, 4});
+    r.t.Frame();
+    EXPECT_FLOAT_EQ(r.main->Position().x, 4) << "no damping on x";
+    EXPECT_GT(r.main->Position().z, -10);
+    EXPECT_LT(r.main->Position().z, -6 - 1);
+    r.t.RunFor(1.5);
+    EXPECT_NEAR(Math::Distance(r.main->Position(), {4, 10, -6}), 0, 0.02f);
+}
+
+TEST(VirtualCamera, NoiseShakesThePoseByItsGains) {
+    Rig r;
+    auto& v = r.Virtual(10, {0, 10, -10});
+    r.t.Frames(3);
+    const Quaternion still = r.main->Rotation();
+    r.t.Frames(10);
+    EXPECT_LT(Math::Angle(still, r.main->Rotation()), 1e-3f) << "gain 0 holds still";
+    v.amplitudeGain = 1;
+    float largest = 0;
+    for (int i = 0; i < 30; ++i) {
+        r.t.Frame();
+        largest = std::max(largest, Math::Angle(still, r.main->Rotation()));
+    }
+    EXPECT_GT(largest, 0.3f);
+    EXPECT_LT(largest, 5);
+}
+
+}  // namespace

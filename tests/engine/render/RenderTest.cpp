@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "support/TestApp.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+/// An offscreen window of 160×90 and a camera at the origin looking along +z; skips the test where no OpenGL
+/// ES 3.0 context can be made.
+class RenderTest : public ::testing::Test {
+protected:
+    static constexpr int W = 160, H = 90;
+
+    void SetUp() override {
+        std::string error;
+        DisplaySettings settings;
+        settings.width = W;
+        settings.height = H;
+        settings.offscreen = true;
+        settings.vsync = false;
+        display = Display::Open(settings, error);
+        if (!display) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << error;
+        t->Phase(FramePhase::Draw).Add(&drawing, [this] {
+            display->Renderer().Render(display->Width(), display->Height());
+        });
+        SceneObject& o = t->CreateObject("Main Camera");
+        o.SetTag("MainCamera");
+        camera = &o.AddComponent<Camera>();
+        camera->backgroundColor = Color{0, 0, 1, 1};
+    }
+
+    void Draw() {
+        t.Frame();
+        pixels = display->ReadPixels();
+    }
+    Pixel At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * display->Width() + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    Pixel Centre() const { return At(display->Width() / 2, display->Height() / 2); }
+    /// Sum of channel differences between this frame and another.
+    long Difference(const std::vector<std::uint8_t>& other) const {
+        long sum = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) sum += std::abs(int(pixels[i]) - int(other[i]));
+        return sum;
+    }
+    MeshRenderer& Cube(Vector3 at, Color color, float size = 1) {
+        SceneObject& o = t->CreateObject("Cube");
+        o.SetPosition(at);
+        o.SetLocalScale({size, size, size});
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.mesh = Mesh::Cube();
+        r.sharedMaterial = std::make_shared<Material>(color);
+        return r;
+    }
+    Canvas& ScreenCanvas() {
+        SceneObject& o = t->CreateObject("Canvas");
+        o.AddComponent<RectTransform>();
+        return o.AddComponent<Canvas>();
+    }
+
+    TestApp t;
+    std::unique_ptr<Display> display;
+    Tracked drawing;
+    Camera* camera = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(RenderTest, EmissionShowsOnlyWithItsKeyword) {
+    MeshRenderer& cube = Cube({0, 0, 4}, Color::Black(), 2);
+    Draw();
+    EXPECT_LT(Centre().r, 20) << "a black cube with no light";
+    cube.Material().SetColor("_EmissionColor", Color{1, 0, 0, 1});
+    Draw();
+    EXPECT_LT(Centre().r, 20) << "the colour alone does nothing";
+    cube.Material().EnableKeyword("_EMISSION");
+    Draw();
+    EXPECT_GT(Centre().r, 240);
+    EXPECT_LT(Centre().g, 20);
+}
+
+TEST_F(RenderTest, DissolveEatsTheSurfaceAway) {
+    MeshRenderer& cube = Cube({0, 0, 3}, Color::White(), 2);
+    cube.Material().unlit = true;
+    auto covered = [&] {
+        int white = 0;
+        for (int y = 30; y < 60; ++y)
+            for (int x = 65; x < 95; ++x) white += At(x, y).r > 200;
+        return white;
+    };
+    Draw();
+    EXPECT_EQ(covered(), 900);
+    cube.Material().SetFloat("_DissolveAmount", 0.5f);
+    Draw();
+    EXPECT_GT(covered(), 50);
+    EXPECT_LT(covered(), 850);
+    cube.Material().SetFloat("_DissolveAmount", 1);
+    Draw();
+    EXPECT_EQ(covered(), 0);
+    EXPECT_GT(Centre().b, 240) << "the background shows through";
+}
+
+TEST_F(RenderTest, TheSunLightsFacesTowardItAndItsShadowDarkensTheFloor) {
+    SceneObject& sun = t->CreateObject("Sun");
+    sun.SetRotation(Math::Euler(90, 0, 0));  // straight down
+    auto& light = sun.AddComponent<Light>();
+    light.shadows = true;
+    camera->Object().SetPositionAndRotation({0, 8, 0}, Math::Euler(90, 0, 0));
+    SceneObject& floor = t->CreateObject("Floor");
+    auto& r = floor.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Plane({40, 40});
+    r.sharedMaterial = std::make_shared<Material>(Color{0.5f, 0.5f, 0.5f, 1});
+    Draw();
+    const Pixel lit = Centre();
+    // A block above the floor's middle, with the camera moved aside so that it sees the floor under the block.
+    Cube({0, 3, 0}, Color::White(), 1.5f);
+    camera->Object().SetPositionAndRotation({3, 8, 0}, Math::Euler(90, 0, 0));
+    Draw();
+    const Vector3 under = camera->WorldToScreenPoint({0, 0, 0});
+    const Pixel shaded = At(static_cast<int>(under.x), static_cast<int>(under.y));
+    EXPECT_GT(lit.r, 120);
+    EXPECT_LT(shaded.r, lit.r - 40) << "in the block's shadow";
+}
+
+TEST_F(RenderTest, TheCameraConvertsWorldPointsToTheirPixels) {
+    const Vector3 at{1.5f, -0.8f, 8};
+    MeshRenderer& cube = Cube(at, Color{0, 1, 0, 1}, 0.3f);
+    cube.Material().unlit = true;
+    Draw();
+    const Vector3 screen = camera->WorldToScreenPoint(at);
+    EXPECT_NEAR(screen.z, 8, 1e-4f);
+    const Pixel p = At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    EXPECT_GT(p.g, 240);
+    EXPECT_LT(p.b, 20);
+    EXPECT_LT(Centre().g, 20);
+    const Vector3 back = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(Math::Distance(back, at), 0, 1e-3f);
+    const Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+    EXPECT_NEAR(Math::Distance(ray.GetPoint(Math::Distance(at, ray.origin)), at), 0, 1e-3f);
+}
+
+TEST_F(RenderTest, WhatTheCameraCannotSeeIsCulled) {
+    Cube({0, 0, -5}, Color::White());
+    Cube({0, 0, 5}, Color::White());
+    Draw();
+    EXPECT_EQ(display->Renderer().LastStats().drawn, 1);
+    EXPECT_EQ(display->Renderer().LastStats().culled, 1);
+}
+
+TEST_F(RenderTest, EachScreenEffectChangesThePicture) {
+    camera->backgroundColor = Color{0.5f, 0.5f, 0.5f, 1};
+    MeshRenderer& bright = Cube({0, 0, 5}, Color::Black(), 1);
+    bright.Material().EnableKeyword("_EMISSION");
+    bright.Material().SetColor("_EmissionColor", Color{4, 4, 4, 1});
+    Cube({-1.6f, 0.4f, 4}, Color::Red(), 0.8f).Material().unlit = true;
+    auto& volume = t->CreateObject("Volume").AddComponent<PostProcessVolume>();
+    Draw();
+    const std::vector<std::uint8_t> plain = pixels;
+    const Pixel plainCorner = At(2, 2);
+    const Pixel plainHalo = At(display->Width() / 2, display->Height() / 2 + 14);
+
+    struct Effect {
+        const char* name;
+        std::function<void(PostProcessVolume&, float)> set;
+    };
+    const Effect effects[] = {
+        {"bloom", [](PostProcessVolume& v, float k) { v.bloomIntensity = k; }},
+        {"vignette", [](PostProcessVolume& v, float k) { v.vignetteIntensity = k; }},
+        {"chromatic aberration", [](PostProcessVolume& v, float k) { v.chromaticAberration = k; }},
+        {"lens distortion", [](PostProcessVolume& v, float k) { v.lensDistortion = k * 0.6f; }},
+    };
+    for (const Effect& e : effects) {
+        SCOPED_TRACE(e.name);
+        e.set(volume, 1);
+        Draw();
+        EXPECT_GT(Difference(plain), 2000);
+        if (std::string(e.name) == "vignette") {
+            EXPECT_LT(At(2, 2).r, plainCorner.r - 40) << "darker corners";
+        }
+        if (std::string(e.name) == "bloom") {
+            EXPECT_GT(At(display->Width() / 2, display->Height() / 2 + 14).r, plainHalo.r + 10) << "a halo";
+        }
+        e.set(volume, 0);
+        Draw();
+        EXPECT_EQ(Difference(plain), 0) << "off again";
+    }
+}
+
+TEST_F(RenderTest, ImagesFillHorizontallyAndRadially) {
+    Canvas& canvas = ScreenCanvas();
+    SceneObject& o = canvas.Object().AddChild("Fill");
+    o.AddComponent<RectTransform>().Stretch();
+    auto& image = o.AddComponent<Image>();
+    image.color = Color::Red();
+    image.type = Image::Type::Filled;
+    const int w = display->Width(), h = display->Height();
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        Vector2 filled, empty;  // as fractions of the screen
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {Image::FillMethod::Horizontal, 1, 0.5f, {0.75f, 0.5f}, {0.25f, 0.5f}},
+        {Image::FillMethod::Vertical, 0, 0.3f, {0.5f, 0.1f}, {0.5f, 0.6f}},
+        // Radial from the bottom, clockwise: a quarter covers the lower-left quadrant.
+        {Image::FillMethod::Radial360, 0, 0.25f, {0.3f, 0.3f}, {0.7f, 0.3f}},
+        {Image::FillMethod::Radial360, 0, 0.75f, {0.7f, 0.7f}, {0.7f, 0.3f}},
+    };
+    for (const Case& c : cases) {
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillAmount = c.amount;
+        Draw();
+        const Pixel in = At(static_cast<int>(c.filled.x * w), static_cast<int>(c.filled.y * h));
+        const Pixel out = At(static_cast<int>(c.empty.x * w), static_cast<int>(c.empty.y * h));
+        EXPECT_GT(in.r, 240) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_LT(out.r, 20) << static_cast<int>(c.method) << " " << c.amount;
+    }
+    image.fillAmount = 1;
+    image.color = Color{1, 1, 1, 1};
+    image.cornerRadius = 40;  // canvas units: the corners are cut round
+    image.type = Image::Type::Simple;
+    Draw();
+    EXPECT_GT(Centre().r, 240);
+    EXPECT_LT(At(0, 0).r, 20);
+}
+
+TEST_F(RenderTest, LabelsDrawTheirGlyphsAndWorldCanvasesStandInTheScene) {
+    Canvas& canvas = ScreenCanvas();
+    SceneObject& o = canvas.Object().AddChild("Label");
+    o.AddComponent<RectTransform>().Stretch();
+    auto& label = o.AddComponent<Label>();
+    label.fontSize = 400;
+    label.text = "\xe2\x96\x88";  // a full block, from the fallback face
+    label.color = Color{0, 1, 0, 1};
+    Draw();
+    EXPECT_GT(Centre().g, 200);
+    label.text = "\xff\xfe\xe2";  // broken bytes draw as replacement characters, never crash
+    EXPECT_NO_FATAL_FAILURE(Draw());
+    o.SetActive(false);
+
+    SceneObject& board = t->CreateObject("Board");
+    board.SetPosition({0, 0, 6});
+    auto& world = board.AddComponent<Canvas>();
+    world.renderMode = Canvas::Mode::World;
+    world.worldSize = {200, 200};
+    world.worldUnitsPerUnit = 0.01f;
+    SceneObject& bar = board.AddChild("Bar");
+    bar.AddComponent<RectTransform>().Stretch();
+    bar.AddComponent<Image>().color = Color{1, 1, 0, 1};
+    Draw();
+    EXPECT_GT(Centre().r, 240);
+    EXPECT_GT(Centre().g, 240);
+    EXPECT_LT(At(2, 2).r, 20) << "two units wide at six away leave the edges";
+}
+
+TEST_F(RenderTest, AMeshDrawnIntoAPictureThatAnImageShows) {
+    Cube({0, 0, 3}, Color::Red(), 1).Material().unlit = true;
+    SceneObject& eye = t->CreateObject("Tile Camera");
+    eye.SetPosition({0, 0, 0});
+    auto& tileCamera = eye.AddComponent<Camera>();
+    tileCamera.backgroundColor = Color{0, 1, 0, 1};
+    tileCamera.SetEnabled(false);
+    camera->Object().SetPosition({0, 0, 10});  // the main camera looks past the cube
+    auto picture = std::make_shared<Texture>(32, 32);
+    display->Renderer().RenderToTexture(tileCamera, picture);
+    const std::size_t centre = (16 * 32 + 16) * 4;
+    EXPECT_GT(picture->pixels[centre], 240);
+    EXPECT_GT(picture->pixels[1], 240) << "the corner shows the tile's background";
+
+    Canvas& canvas = ScreenCanvas();
+    SceneObject& o = canvas.Object().AddChild("Tile");
+    o.AddComponent<RectTransform>().Stretch();
+    o.AddComponent<Image>().sprite = picture;
+    Draw();
+    EXPECT_GT(Centre().r, 240);
+    EXPECT_LT(Centre().g, 20);
+}
+
+}  // namespace

@@ -53,6 +53,18 @@ void Services(Scene& scene) {
     input.AddComponent<Services::InputManager>();
 }
 
+/// Soft glow, dark corners and a touch of colour fringe; the player's character pulses these in a level.
+std::shared_ptr<PostProcessProfile> ScreenLook() {
+    auto profile = std::make_shared<PostProcessProfile>();
+    auto& bloom = profile->Add<Bloom>();
+    bloom.intensity.value = 0.9f;
+    bloom.threshold.value = 0.9f;
+    profile->Add<Vignette>().intensity.value = 0.45f;
+    profile->Add<ChromaticAberration>().intensity.value = 0.15f;
+    profile->Add<LensDistortion>();
+    return profile;
+}
+
 /// A quiet yard at dusk that the camera circles behind the menu.
 void Backdrop(Scene& scene) {
     Props::Sun(scene, {48, -35, 0});
@@ -91,11 +103,7 @@ void Backdrop(Scene& scene) {
     view.amplitudeGain = 0.25f;
     view.frequencyGain = 0.2f;
 
-    auto& look = scene.AddObject("Post Processing").AddComponent<PostProcessVolume>();
-    look.bloomIntensity = 0.9f;
-    look.bloomThreshold = 0.9f;
-    look.vignetteIntensity = 0.45f;
-    look.chromaticAberration = 0.15f;
+    scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = ScreenLook();
 }
 
 /// The column of main buttons on the left.

@@ -72,7 +72,9 @@ Display::~Display() {
     for (auto& [id, pad] : handles_->pads) SDL_GameControllerClose(pad);
     if (handles_->context) SDL_GL_DeleteContext(handles_->context);
     if (handles_->window) SDL_DestroyWindow(handles_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // The video subsystem, and with it the graphics driver, stays loaded until the process ends: unloading the
+    // driver would gain nothing, and a window opened again later reuses it.
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::string& error) {
@@ -99,6 +101,8 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;  // kept loaded from now on
+    (void)driverHeld;
     std::unique_ptr<Display> display(new Display());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

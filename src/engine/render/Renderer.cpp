@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Shaders.h"
 #include "engine/scene/Application.h"
@@ -124,7 +125,14 @@ struct Frustum {
 }  // namespace
 
 struct Renderer::Impl {
-    Program lit, depth, bright, blur, composite, ui;
+    Program lit, depth, bright, blur, composite, ui, effect;
+    GLuint effectVao = 0, effectBuffer = 0;
+    struct EffectVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    std::vector<EffectVertex> effectVertices;
+    /// Skinned meshes posed on the processor this frame, by renderer.
+    std::map<const MeshRenderer*, std::shared_ptr<Mesh>> posed;
     GLuint emptyVao = 0;
     std::map<const Mesh*, GpuMesh> meshes;
     std::map<const Texture*, GpuTexture> textures;
@@ -150,6 +158,9 @@ struct Renderer::Impl {
     View ViewOf(const Camera& camera, float aspect) const;
     void DrawScene(const View& view, int width, int height, Color background);
     void DrawWorldCanvases(const View& view);
+    void DrawEffects(const View& view);
+    void FlushEffects(int shape, bool additive);
+    std::shared_ptr<Mesh> Pose(SkinnedMeshRenderer& renderer);
     void PostProcess(int width, int height);
     void DrawInterface(int width, int height);
     void FlushUi(GLuint picture, const Matrix4& transform);
@@ -166,6 +177,18 @@ void Renderer::Impl::Init() {
     blur.Build(Shaders::FullscreenVertex, Shaders::BlurFragment);
     composite.Build(Shaders::FullscreenVertex, Shaders::CompositeFragment);
     ui.Build(Shaders::InterfaceVertex, Shaders::InterfaceFragment);
+    effect.Build(Shaders::EffectVertex, Shaders::EffectFragment);
+    glGenVertexArrays(1, &effectVao);
+    glGenBuffers(1, &effectBuffer);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao);
 
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -336,21 +359,26 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
     const Frustum frustum(view.viewProj);
     for (auto& r : world.renderers) {
         if (!r || !r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || !r->sharedMaterial) continue;
-        const Matrix4& model = r->Object().LocalToWorld();
-        const Vector3 centre = Math::TransformPoint(model, (r->mesh->boundsMin + r->mesh->boundsMax) * 0.5f);
-        const Vector3 scale = r->Object().LossyScale();
-        const float radius = Math::Length(r->mesh->boundsMax - r->mesh->boundsMin) * 0.5f *
+        std::shared_ptr<Mesh> mesh = r->mesh;
+        Matrix4 model = r->Object().LocalToWorld();
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r.Get()); skinned && !mesh->bindPoses.empty()) {
+            mesh = Pose(*skinned);  // in world space
+            model = Matrix4(1);
+        }
+        const Vector3 centre = Math::TransformPoint(model, (mesh->boundsMin + mesh->boundsMax) * 0.5f);
+        const Vector3 scale = model == Matrix4(1) ? Math::One : r->Object().LossyScale();
+        const float radius = Math::Length(mesh->boundsMax - mesh->boundsMin) * 0.5f *
                              std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         GpuMesh* gpu = nullptr;
         if (r->castShadows && sun && sun->shadows && !r->DrawnMaterial().transparent) {
-            gpu = &Upload(r->mesh);
+            gpu = &Upload(mesh);
             casters.push_back({r.Get(), gpu, model, 0});
         }
         if (!frustum.Sees(centre, radius)) {
             ++stats->culled;
             continue;
         }
-        if (!gpu) gpu = &Upload(r->mesh);
+        if (!gpu) gpu = &Upload(mesh);
         const Item item{r.Get(), gpu, model, Math::Distance(centre, view.position)};
         (r->DrawnMaterial().transparent ? transparent : opaque).push_back(item);
     }
@@ -453,17 +481,135 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
     glDisable(GL_BLEND);
 }
 
+std::shared_ptr<Mesh> Renderer::Impl::Pose(SkinnedMeshRenderer& renderer) {
+    const Mesh& source = *renderer.mesh;
+    std::shared_ptr<Mesh>& posedMesh = posed[&renderer];
+    if (!posedMesh) posedMesh = std::make_shared<Mesh>();
+    Mesh& out = *posedMesh;
+    std::vector<Matrix4> skin(source.bindPoses.size(), renderer.Object().LocalToWorld());
+    for (std::size_t i = 0; i < skin.size(); ++i)
+        if (i < renderer.bones.size() && renderer.bones[i])
+            skin[i] = renderer.bones[i]->LocalToWorld() * source.bindPoses[i];
+    const std::size_t n = source.positions.size();
+    out.positions.resize(n);
+    out.normals.resize(n);
+    out.uvs = source.uvs;
+    if (out.indices != source.indices) out.indices = source.indices;
+    const Matrix4 rest = renderer.Object().LocalToWorld();
+    for (std::size_t v = 0; v < n; ++v) {
+        Matrix4 m(0);
+        float total = 0;
+        if (v < source.boneWeights.size() && v < source.boneIndices.size()) {
+            for (int k = 0; k < 4; ++k) {
+                const float w = source.boneWeights[v][k];
+                const std::size_t bone = source.boneIndices[v][k];
+                if (w <= 0 || bone >= skin.size()) continue;
+                m += skin[bone] * w;
+                total += w;
+            }
+        }
+        if (total <= 0) m = rest;
+        out.positions[v] = Vector3(m * Vector4(source.positions[v], 1));
+        const Vector3 normal = v < source.normals.size() ? source.normals[v] : Math::Up;
+        out.normals[v] = Math::Normalized(glm::mat3(m) * normal);
+    }
+    out.RecalculateBounds();
+    ++out.version;
+    return posedMesh;
+}
+
+void Renderer::Impl::FlushEffects(int shape, bool additive) {
+    if (effectVertices.empty()) return;
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    effect.Set("uShape", shape);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices.size() * sizeof(EffectVertex)),
+                 effectVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices.size()));
+    ++stats->drawCalls;
+    effectVertices.clear();
+}
+
+void Renderer::Impl::DrawEffects(const View& view) {
+    RenderWorld& world = RenderWorld::Current();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glUseProgram(effect.id);
+    effect.Set("uViewProj", view.viewProj);
+    const Matrix4 inverseView = glm::inverse(view.view);
+    const Vector3 right = Vector3(inverseView[0]), up = Vector3(inverseView[1]);
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb) {
+        // a, b at the start (v 0 and 1), c, d at the end.
+        auto put = [&](Vector3 p, float u, float v, Color k) {
+            effectVertices.push_back({p.x, p.y, p.z, u, v, k.r, k.g, k.b, k.a});
+        };
+        put(a, 0, 0, ca);
+        put(b, 0, 1, ca);
+        put(d, 1, 1, cb);
+        put(a, 0, 0, ca);
+        put(d, 1, 1, cb);
+        put(c, 1, 0, cb);
+    };
+    for (auto& ps : world.particles) {
+        if (!ps || !ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+        for (const auto& p : ps->Particles()) {
+            const float t = p.lifetime > 0 ? Math::Clamp01(p.age / p.lifetime) : 1;
+            const Color c = Lerp(ps->startColor, ps->endColor, t);
+            const float size = p.size * (1 + (ps->endSize - 1) * t) * 0.5f;
+            const Vector3 r = right * size, u = up * size;
+            quad(p.position - r - u, p.position - r + u, p.position + r - u, p.position + r + u, c, c);
+        }
+        FlushEffects(0, ps->additive);
+    }
+    for (auto& trail : world.trails) {
+        if (!trail || !trail->IsActiveAndEnabled()) continue;
+        std::vector<Vector3> points;
+        for (const auto& p : trail->Points()) points.push_back(p.position);
+        if (trail->emitting) points.push_back(trail->Object().Position());
+        if (points.size() < 2) continue;
+        const std::size_t n = points.size();
+        auto side = [&](std::size_t i) {
+            const Vector3 along = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+            const Vector3 toEye = view.position - points[i];
+            return Math::Normalized(Math::Cross(along, toEye));
+        };
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            // Index 0 is the oldest point: the tail.
+            const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+            const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            const float w0 = (trail->endWidth + (trail->startWidth - trail->endWidth) * t0) * 0.5f;
+            const float w1 = (trail->endWidth + (trail->startWidth - trail->endWidth) * t1) * 0.5f;
+            const Vector3 s0 = side(i) * w0, s1 = side(i + 1) * w1;
+            quad(points[i] - s0, points[i] + s0, points[i + 1] - s1, points[i + 1] + s1,
+                 Lerp(trail->endColor, trail->startColor, t0), Lerp(trail->endColor, trail->startColor, t1));
+        }
+        FlushEffects(1, true);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Renderer::Impl::PostProcess(int width, int height) {
     float bloomIntensity = 0, threshold = 1, vignette = 0, chroma = 0, distortion = 0;
     Color vignetteColor = Color::Black();
-    for (auto& v : RenderWorld::Current().volumes) {
-        if (!v || !v->IsActiveAndEnabled()) continue;
-        bloomIntensity = v->bloomIntensity;
-        threshold = v->bloomThreshold;
-        vignette = v->vignetteIntensity;
-        vignetteColor = v->vignetteColor;
-        chroma = v->chromaticAberration;
-        distortion = v->lensDistortion;
+    const PostProcessProfile* profile = nullptr;
+    for (auto& v : RenderWorld::Current().volumes)
+        if (v && v->IsActiveAndEnabled() && v->profile) profile = v->profile.get();
+    if (profile) {
+        if (auto* e = profile->TryGet<Bloom>(); e && e->active) {
+            bloomIntensity = std::max(0.0f, e->intensity.value);
+            threshold = e->threshold.value;
+        }
+        if (auto* e = profile->TryGet<Vignette>(); e && e->active) {
+            vignette = Math::Clamp01(e->intensity.value);
+            vignetteColor = e->color.value;
+        }
+        if (auto* e = profile->TryGet<ChromaticAberration>(); e && e->active)
+            chroma = Math::Clamp01(e->intensity.value);
+        if (auto* e = profile->TryGet<LensDistortion>(); e && e->active)
+            distortion = Math::Clamp(e->intensity.value, -1, 1);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -679,6 +825,11 @@ void Renderer::Impl::DrawInterface(int width, int height) {
 }
 
 void Renderer::Impl::Prune() {
+    std::erase_if(posed, [](const auto& entry) {
+        for (auto& r : RenderWorld::Current().renderers)
+            if (r.Get() == entry.first) return false;
+        return true;
+    });
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -718,6 +869,7 @@ void Renderer::Render(int width, int height) {
     if (camera) {
         const auto view = m.ViewOf(*camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
         m.DrawScene(view, width, height, camera->backgroundColor);
+        m.DrawEffects(view);
         m.DrawWorldCanvases(view);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, m.scene.framebuffer);

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/scene/Component.h"
 
 class SceneObject;
@@ -56,25 +57,14 @@ protected:
     void OnDisable() override;
 };
 
-/// The screen effects, drawn while the volume is enabled; an intensity of 0 turns an effect off.
-class PostProcessVolume : public Component {
-public:
-    float bloomIntensity = 0;
-    float bloomThreshold = 1;
-    float vignetteIntensity = 0;
-    Color vignetteColor = Color::Black();
-    float chromaticAberration = 0;
-    /// -1 to 1: positive bulges the picture outward (barrel), negative pinches it.
-    float lensDistortion = 0;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-};
-
 /// What the renderer draws from: every enabled renderer, light, camera and volume of the running device.
+class ParticleSystem;
+class TrailRenderer;
+
 struct RenderWorld {
     std::vector<Ref<MeshRenderer>> renderers;
+    std::vector<Ref<ParticleSystem>> particles;
+    std::vector<Ref<TrailRenderer>> trails;
     std::vector<Ref<Light>> lights;
     std::vector<Ref<PostProcessVolume>> volumes;
     static RenderWorld& Current();

@@ -260,4 +260,33 @@ void main() {
 }
 )";
 
+inline constexpr const char* EffectVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// uShape 0: a soft disc (particles); 1: a ribbon soft along its edges (trails).
+inline constexpr const char* EffectFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uShape;
+out vec4 fragColor;
+void main() {
+    float edge = uShape == 0 ? length(vUv * 2.0 - 1.0) : abs(vUv.y * 2.0 - 1.0);
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, edge));
+    if (alpha <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
 }  // namespace Shaders

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
@@ -172,11 +173,14 @@ TEST_F(RenderTest, EachScreenEffectChangesThePicture) {
         const char* name;
         std::function<void(PostProcessVolume&, float)> set;
     };
+    PostProcessProfile& profile = *volume.profile;
     const Effect effects[] = {
-        {"bloom", [](PostProcessVolume& v, float k) { v.bloomIntensity = k; }},
-        {"vignette", [](PostProcessVolume& v, float k) { v.vignetteIntensity = k; }},
-        {"chromatic aberration", [](PostProcessVolume& v, float k) { v.chromaticAberration = k; }},
-        {"lens distortion", [](PostProcessVolume& v, float k) { v.lensDistortion = k * 0.6f; }},
+        {"bloom", [&](PostProcessVolume&, float k) { profile.Add<Bloom>().intensity.Override(k); }},
+        {"vignette", [&](PostProcessVolume&, float k) { profile.Add<Vignette>().intensity.Override(k); }},
+        {"chromatic aberration",
+         [&](PostProcessVolume&, float k) { profile.Add<ChromaticAberration>().intensity.Override(k); }},
+        {"lens distortion",
+         [&](PostProcessVolume&, float k) { profile.Add<LensDistortion>().intensity.Override(k * 0.6f); }},
     };
     for (const Effect& e : effects) {
         SCOPED_TRACE(e.name);
@@ -193,6 +197,10 @@ TEST_F(RenderTest, EachScreenEffectChangesThePicture) {
         Draw();
         EXPECT_EQ(Difference(plain), 0) << "off again";
     }
+    profile.Add<Vignette>().intensity.Override(1);
+    profile.Add<Vignette>().active = false;
+    Draw();
+    EXPECT_EQ(Difference(plain), 0) << "an inactive effect is not drawn";
 }
 
 TEST_F(RenderTest, ImagesFillHorizontallyAndRadially) {
@@ -286,6 +294,96 @@ TEST_F(RenderTest, AMeshDrawnIntoAPictureThatAnImageShows) {
     Draw();
     EXPECT_GT(Centre().r, 240);
     EXPECT_LT(Centre().g, 20);
+}
+
+TEST_F(RenderTest, ASkinnedMeshFollowsItsBonesAndTakesASwappedMesh) {
+    // Two bones, each carrying one of two small quads: moving the second bone moves its quad only.
+    auto mesh = std::make_shared<Mesh>();
+    for (int b = 0; b < 2; ++b) {
+        Mesh quad = *Mesh::Cube({0.6f, 0.6f, 0.1f});
+        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        mesh->Append(quad, Math::TRS({b == 0 ? -1.0f : 1.0f, 0, 0}, Math::Identity, Math::One));
+        for (std::size_t v = base; v < mesh->positions.size(); ++v) {
+            mesh->boneIndices.push_back({b, 0, 0, 0});
+            mesh->boneWeights.push_back({1, 0, 0, 0});
+        }
+    }
+    mesh->bindPoses = {Matrix4(1), Matrix4(1)};
+    SceneObject& body = t->CreateObject("Body");
+    body.SetPosition({0, 0, 5});
+    SceneObject& left = body.AddChild("Left");
+    SceneObject& right = body.AddChild("Right");
+    auto& skin = body.AddComponent<SkinnedMeshRenderer>();
+    skin.SetSharedMesh(mesh);
+    skin.bones = {&left, &right};
+    skin.Material().unlit = true;
+    skin.Material().SetColor(Color{1, 1, 1, 1});
+    auto whiteAt = [&](Vector3 world) {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return At(static_cast<int>(s.x), static_cast<int>(s.y)).r > 200;
+    };
+    left.SetLocalPosition({0, 0, 0});
+    right.SetLocalPosition({0, 0, 0});
+    Draw();
+    EXPECT_TRUE(whiteAt({-1, 0, 5}));
+    EXPECT_TRUE(whiteAt({1, 0, 5}));
+    right.SetLocalPosition({0, 1, 0});
+    Draw();
+    EXPECT_TRUE(whiteAt({-1, 0, 5}));
+    EXPECT_FALSE(whiteAt({1, 0, 5}));
+    EXPECT_TRUE(whiteAt({1, 1, 5})) << "the quad rode up with its bone";
+
+    auto other = std::make_shared<Mesh>(*mesh);
+    for (auto& p : other->positions) p.x *= 0.25f;  // both quads drawn near the middle
+    skin.SetSharedMesh(other);
+    Draw();
+    EXPECT_FALSE(whiteAt({-1, 0, 5}));
+    EXPECT_TRUE(whiteAt({-0.25f, 0, 5}));
+}
+
+TEST_F(RenderTest, PointLightsParticlesAndTrailsLightUpThePicture) {
+    camera->backgroundColor = Color::Black();
+    SceneObject& wall = t->CreateObject("Wall");
+    wall.SetPositionAndRotation({0, 0, 6}, Math::Euler(-90, 0, 0));  // facing the camera
+    auto& r = wall.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Plane({20, 20});
+    r.sharedMaterial = std::make_shared<Material>(Color::White());
+    Draw();
+    const Pixel unlit = Centre();  // the ambient light alone
+    const int dark = unlit.r;
+    auto& flash = t->CreateObject("Muzzle Light").AddComponent<Light>();
+    flash.type = Light::Type::Point;
+    flash.Object().SetPosition({0, 0, 5});
+    flash.color = Color{1, 0.8f, 0.3f, 1};
+    flash.intensity = 3;
+    flash.range = 4;
+    Draw();
+    EXPECT_GT(Centre().r, dark + 100) << "the muzzle light";
+    flash.SetEnabled(false);
+
+    auto& sparks = t->CreateObject("Sparks").AddComponent<ParticleSystem>();
+    sparks.Object().SetPosition({0, 0, 3});
+    sparks.startSpeed = 0;
+    sparks.startSize = 1;
+    sparks.endSize = 1;
+    sparks.startColor = sparks.endColor = Color{0, 1, 0, 1};
+    sparks.burstCount = 1;
+    sparks.Play();
+    Draw();
+    EXPECT_GT(Centre().g, 200);
+    sparks.Stop(true);
+
+    SceneObject& runner = t->CreateObject("Runner");
+    auto& trail = runner.AddComponent<TrailRenderer>();
+    trail.startColor = trail.endColor = Color{0, 0, 1, 1};
+    trail.startWidth = trail.endWidth = 0.5f;
+    trail.time = 5;
+    for (float x = -2; x <= 2; x += 0.5f) {
+        runner.SetPosition({x, 0, 4});
+        Draw();
+    }
+    EXPECT_GT(Centre().b, unlit.b + 100);
+    EXPECT_LT(Centre().g, unlit.g + 10) << "the particles are gone";
 }
 
 }  // namespace

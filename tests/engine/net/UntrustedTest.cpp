@@ -296,3 +296,76 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
     raw->Shutdown();
 }
+
+// Damaged copies of a sound host's messages: the client keeps running, and logs nothing but drops.
+TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
+    constexpr std::uint8_t Welcome = 2, Load = 6, Despawn = 9, Joined = 4;
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();
+    auto raw = rig.network.MakeTransport(lender.clock());
+    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.3);
+    TransportEvent e;
+    LinkId link = 0;
+    while (raw->Poll(e))
+        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
+    Writer welcome;
+    welcome.U16(NetworkController::ProtocolVersion);
+    for (std::uint64_t v : {1, 2, 0, 1}) welcome.Packed(v);
+    raw->Send(link, Delivery::Reliable, Frame(Welcome, welcome));
+
+    Writer spawn = Body({5, 0});
+    spawn.U8(2);
+    spawn.U8(0);
+    spawn.Text("Probe");
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) spawn.F32(v);
+    spawn.Packed(1);
+    spawn.Packed(5);
+    Writer health;
+    health.I32(100);
+    Writer speed;
+    speed.F32(1);
+    Writer empty;
+    empty.Text("");
+    Writer none;
+    none.Packed(0);
+    for (const Writer* v : {&health, &speed, &empty, &none, &none}) spawn.Blob(v->Data());
+    Writer value = Body({5, 0, 0});
+    value.I32(50);
+    Writer shout = Body({5, 0, 2, 0});
+    for (float v : {1.0f, 2.0f, 3.0f}) shout.F32(v);
+    Writer despawn = Body({5});
+    despawn.U8(1);
+    Writer load;
+    load.Text("Level");
+    load.Packed(1);
+    const std::vector<std::vector<std::uint8_t>> seeds = {Frame(Spawn, spawn),      Frame(Value, value),
+                                                          Frame(Call, shout),       Frame(Despawn, despawn),
+                                                          Frame(Joined, Body({3})), Frame(Load, load)};
+
+    RandomSource random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = seeds[static_cast<std::size_t>(random.Range(0, 6))];
+        const int at = random.Range(0, static_cast<int>(bytes.size()));
+        switch (random.Range(0, 3)) {
+            case 0: bytes[static_cast<std::size_t>(at)] ^= static_cast<std::uint8_t>(1 << random.Range(0, 8)); break;
+            case 1: bytes.resize(static_cast<std::size_t>(at)); break;
+            default: bytes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(random.Next());
+        }
+        if (!bytes.empty() && (bytes[0] == 12 || bytes[0] == 3)) bytes[0] = Value;  // no sound farewell
+        raw->Send(link, random.Range(0, 8) ? Delivery::Reliable : Delivery::Unreliable, bytes);
+        if (round % 50 == 0) rig.Frames(1);
+    }
+    rig.RunFor(1);
+    for (const auto& line : client.log().Lines()) {
+        if (line.level == LogLevel::Info) continue;
+        EXPECT_TRUE(line.text.rfind("[Network] Dropped a message from the host", 0) == 0 ||
+                    line.text.find("more dropped messages") != std::string::npos)
+            << line.text;
+    }
+    client.log().Clear();  // all of them drops, as checked above
+    EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    raw->Shutdown();
+}

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "NetRig.h"
+#include "engine/animation/Animator.h"
 #include "engine/net/AnimatorSync.h"
 #include "engine/net/TransformSync.h"
 
@@ -52,10 +53,24 @@ Template Walker() {
     return walker;
 }
 
+/// The engine's own animator, kept in step without any glue.
+Template Runner() {
+    static Template runner("Runner", [](SceneObject& root) {
+        root.AddComponent<NetworkObject>();
+        auto controller = AnimatorController::Make();
+        controller->Bool("Run").Int("HitIndex").Float("Blend").Trigger("GetHit");
+        controller->Layer("Base").AddState("Idle");
+        root.AddComponent<Animator>().SetController(controller);
+        root.AddComponent<AnimatorSync>();
+    });
+    return runner;
+}
+
 std::vector<SceneDefinition> Scenes() {
     auto scenes = NetScenes();
     scenes[0].build = [](Scene& scene) {
-        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover(), Walker()};
+        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover(), Walker(),
+                                                                                                Runner()};
     };
     return scenes;
 }
@@ -150,4 +165,23 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     }
     EXPECT_EQ(walkerOn(host)->values["Blend"], 0);
     EXPECT_EQ(walkerOn(other)->values["Blend"], 0);
+
+    host.In([&] {
+        SceneObject& runner = Instantiate(Runner());
+        runner.GetComponent<NetworkObject>()->Spawn();
+        auto* animator = runner.GetComponent<Animator>();
+        animator->SetBool("Run", true);
+        animator->SetInt("HitIndex", 4);
+        animator->SetFloat("Blend", 0.25f);
+    });
+    rig.RunFor(1);
+    other.In([&] {
+        Animator* animator = nullptr;
+        for (Animator* a : other->FindObjectsOfType<Animator>())
+            if (a->Object().TemplateName() == "Runner") animator = a;
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->GetBool("Run"));
+        EXPECT_EQ(animator->GetInt("HitIndex"), 4);
+        EXPECT_EQ(animator->GetFloat("Blend"), 0.25f);
+    });
 }

@@ -62,6 +62,7 @@ Template Runner() {
         controller->Layer("Base").AddState("Idle");
         root.AddComponent<Animator>().SetController(controller);
         root.AddComponent<AnimatorSync>();
+        root.AddComponent<TransformSync>();
     });
     return runner;
 }
@@ -183,5 +184,6 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         EXPECT_TRUE(animator->GetBool("Run"));
         EXPECT_EQ(animator->GetInt("HitIndex"), 4);
         EXPECT_EQ(animator->GetFloat("Blend"), 0.25f);
+        EXPECT_FALSE(animator->applyRootMotion);  // the host's copy moves it
     });
 }

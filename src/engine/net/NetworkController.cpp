@@ -211,7 +211,14 @@ bool NetworkController::LoadScene(const std::string& name) {
 
 void NetworkController::Receive() {
     TransportEvent event;
-    while (transport_ && transport_->Poll(event)) OnTransportEvent(event);
+    while (transport_ && transport_->Poll(event)) {
+        // A handler's exception ends that handler only; the session reads on.
+        try {
+            OnTransportEvent(event);
+        } catch (const std::exception& e) {
+            Log::Error("[Network] Exception while handling a network event: {}", e.what());
+        }
+    }
     if (!transport_) return;
     const double now = Now();
     std::vector<LinkId> silent;
@@ -359,7 +366,7 @@ void NetworkController::HandlePacket(Peer& from, Delivery delivery, std::span<co
                 held_.emplace_back(type, std::vector<std::uint8_t>(body.begin(), body.end()));
             continue;
         }
-        HandleMessage(from, type, body);
+        Guarded(from, type, body);
         if (epoch != epoch_) return;
     }
 }
@@ -371,8 +378,16 @@ void NetworkController::ReleaseHeld() {
         held_.pop_front();
         auto server = peers_.find(0);
         if (server == peers_.end()) return;
-        HandleMessage(server->second, type, body);
+        Guarded(server->second, type, body);
         if (epoch != epoch_) return;
+    }
+}
+
+void NetworkController::Guarded(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body) {
+    try {
+        HandleMessage(from, type, body);
+    } catch (const std::exception& e) {
+        Log::Error("[Network] Exception while handling a message of type {}: {}", type, e.what());
     }
 }
 

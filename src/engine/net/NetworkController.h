@@ -108,6 +108,8 @@ private:
     void OnTransportEvent(TransportEvent& event);
     void HandlePacket(Peer& from, Delivery delivery, std::span<const std::uint8_t> bytes);
     void HandleMessage(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body);
+    /// HandleMessage, with an exception from a handler it reaches logged and ended there.
+    void Guarded(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body);
     void ReleaseHeld();
     void Greet(Peer& peer, Reader& in);
     void Welcomed(Reader& in);

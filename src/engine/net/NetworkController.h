@@ -58,8 +58,11 @@ public:
     /// On the host: loads the scene on every peer, replacing the current one.
     bool LoadScene(const std::string& name);
 
+    /// On the host: each client, its own first (at the start). On a client: its own connection only.
     Event<ClientId> OnClientConnected;
+    /// On the host: each client that leaves or falls silent. On a client: its own, when it loses the host.
     Event<ClientId> OnClientDisconnected;
+    /// A client's attempt failed: no host answered in time, or the host refused it.
     Event<> OnTransportFailure;
     /// The session's server has stopped; true when this peer was the host.
     Event<bool> OnServerStopped;

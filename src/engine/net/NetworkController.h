@@ -58,8 +58,11 @@ public:
     /// On the host: loads the scene on every peer, replacing the current one.
     bool LoadScene(const std::string& name);
 
+    /// On the host: each client, its own first (at the start). On a client: its own connection only.
     Event<ClientId> OnClientConnected;
+    /// On the host: each client that leaves or falls silent. On a client: its own, when it loses the host.
     Event<ClientId> OnClientDisconnected;
+    /// A client's attempt failed: no host answered in time, or the host refused it.
     Event<> OnTransportFailure;
     /// The session's server has stopped; true when this peer was the host.
     Event<bool> OnServerStopped;
@@ -84,8 +87,9 @@ private:
     struct Peer {
         LinkId link = 0;
         ClientId id = 0;
-        bool greeted = false;  ///< greeted by the client (host side); the host is always greeted (client side)
-        bool linked = false;   ///< the transport's link is up
+        bool greeted = false;      ///< greeted by the client (host side); the host is always greeted (client side)
+        bool linked = false;       ///< the transport's link is up
+        std::uint64_t loaded = 0;  ///< the last networked load it has finished (host side)
         double lastHeard = 0;
         std::vector<std::vector<std::uint8_t>> reliable;  ///< packets ready, the last one filling
         std::vector<std::uint8_t> unreliable;
@@ -107,6 +111,8 @@ private:
     void OnTransportEvent(TransportEvent& event);
     void HandlePacket(Peer& from, Delivery delivery, std::span<const std::uint8_t> bytes);
     void HandleMessage(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body);
+    /// HandleMessage, with an exception from a handler it reaches logged and ended there.
+    void Guarded(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body);
     void ReleaseHeld();
     void Greet(Peer& peer, Reader& in);
     void Welcomed(Reader& in);
@@ -161,8 +167,9 @@ private:
     std::deque<NetworkObjectId> despawnedOrder_;
     NetworkObjectId nextObjectId_ = 1;
 
-    std::string networkScene_;  ///< the scene loaded over the network, as the host last asked
-    std::string holdingFor_;    ///< a client waits for this scene before it reads on
+    std::string networkScene_;      ///< the scene loaded over the network, as the host last asked
+    std::uint64_t loadNumber_ = 0;  ///< counts the host's networked loads, so that late notices can be told apart
+    std::string holdingFor_;        ///< a client waits for this scene before it reads on
     std::deque<std::pair<std::uint8_t, std::vector<std::uint8_t>>> held_;
     std::vector<Ref<NetworkObject>> sceneObjects_;  ///< the loaded network scene's objects, in scene order
     ClientId callSender_ = 0;

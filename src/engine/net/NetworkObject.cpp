@@ -13,13 +13,11 @@ bool NetworkObject::IsOwner() const {
     return spawned_ && c && c->IsListening() && owner_ == c->LocalClientId();
 }
 
-bool NetworkObject::IsOwnedByServer() const { return owner_ == NetworkController::HostClientId; }
+bool NetworkObject::IsOwnedByHost() const { return owner_ == NetworkController::HostClientId; }
 
-void NetworkObject::Spawn(bool destroyWithScene) {
-    SpawnWithOwnership(NetworkController::HostClientId, destroyWithScene);
-}
+void NetworkObject::Spawn(bool destroyWithScene) { SpawnOwnedBy(NetworkController::HostClientId, destroyWithScene); }
 
-void NetworkObject::SpawnWithOwnership(ClientId owner, bool destroyWithScene) {
+void NetworkObject::SpawnOwnedBy(ClientId owner, bool destroyWithScene) {
     if (NetworkController* c = Controller())
         c->SpawnOnHost(*this, owner, false, destroyWithScene);
     else
@@ -52,7 +50,7 @@ void NetworkObject::CollectComponents() {
     }
 }
 
-NetworkObject* NetworkObjectReference::TryGet() const {
+NetworkObject* NetworkObjectReference::Resolve() const {
     NetworkController* c = Controller();
     return c && id != 0 ? c->SpawnedObject(id) : nullptr;
 }

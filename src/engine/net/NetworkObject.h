@@ -14,16 +14,16 @@ public:
     ClientId OwnerClientId() const { return owner_; }
     bool IsSpawned() const { return spawned_; }
     bool IsOwner() const;
-    bool IsOwnedByServer() const;
+    bool IsOwnedByHost() const;
     bool IsPlayerObject() const { return playerObject_; }
-    bool IsLocalPlayer() const { return playerObject_ && IsOwner(); }
+    bool IsLocalPlayerObject() const { return playerObject_ && IsOwner(); }
     bool DestroyWithScene() const { return destroyWithScene_; }
     /// Placed in a scene rather than made from a template.
     bool IsSceneObject() const { return sceneIndex_ >= 0; }
 
     /// On the host: spawns the object on every peer, owned by the host.
     void Spawn(bool destroyWithScene = true);
-    void SpawnWithOwnership(ClientId owner, bool destroyWithScene = true);
+    void SpawnOwnedBy(ClientId owner, bool destroyWithScene = true);
     /// Spawns it as the client's player object, owned by that client.
     void SpawnAsPlayerObject(ClientId owner, bool destroyWithScene = true);
     /// On the host: ends the object on every peer, destroying it when asked.
@@ -58,7 +58,7 @@ struct NetworkObjectReference {
     NetworkObjectReference() = default;
     NetworkObjectReference(const NetworkObject& object) : id(object.Id()) {}
     /// The object on this peer, or nullptr when it is not (or no longer) spawned here.
-    NetworkObject* TryGet() const;
+    NetworkObject* Resolve() const;
     bool operator==(const NetworkObjectReference&) const = default;
 };
 

@@ -60,13 +60,13 @@ bool NetworkedComponent::IsOwner() const {
     ::NetworkObject* o = NetworkObject();
     return o && o->IsOwner();
 }
-bool NetworkedComponent::IsOwnedByServer() const {
+bool NetworkedComponent::IsOwnedByHost() const {
     ::NetworkObject* o = NetworkObject();
-    return o && o->IsOwnedByServer();
+    return o && o->IsOwnedByHost();
 }
-bool NetworkedComponent::IsLocalPlayer() const {
+bool NetworkedComponent::IsLocalPlayerObject() const {
     ::NetworkObject* o = NetworkObject();
-    return o && o->IsLocalPlayer();
+    return o && o->IsLocalPlayerObject();
 }
 ClientId NetworkedComponent::OwnerClientId() const {
     ::NetworkObject* o = NetworkObject();

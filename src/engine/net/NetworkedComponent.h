@@ -87,8 +87,8 @@ public:
     bool IsClient() const;
     bool IsHost() const;
     bool IsOwner() const;
-    bool IsOwnedByServer() const;
-    bool IsLocalPlayer() const;
+    bool IsOwnedByHost() const;
+    bool IsLocalPlayerObject() const;
     bool IsSpawned() const;
     ClientId OwnerClientId() const;
     NetworkObjectId ObjectId() const;

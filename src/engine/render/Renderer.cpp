@@ -598,17 +598,17 @@ void Renderer::Impl::PostProcess(int width, int height) {
     for (auto& v : RenderWorld::Current().volumes)
         if (v && v->IsActiveAndEnabled() && v->profile) profile = v->profile.get();
     if (profile) {
-        if (auto* e = profile->TryGet<Bloom>(); e && e->active) {
+        if (auto* e = profile->Resolve<Bloom>(); e && e->active) {
             bloomIntensity = std::max(0.0f, e->intensity.value);
             threshold = e->threshold.value;
         }
-        if (auto* e = profile->TryGet<Vignette>(); e && e->active) {
+        if (auto* e = profile->Resolve<Vignette>(); e && e->active) {
             vignette = Math::Clamp01(e->intensity.value);
             vignetteColor = e->color.value;
         }
-        if (auto* e = profile->TryGet<ChromaticAberration>(); e && e->active)
+        if (auto* e = profile->Resolve<ChromaticAberration>(); e && e->active)
             chroma = Math::Clamp01(e->intensity.value);
-        if (auto* e = profile->TryGet<LensDistortion>(); e && e->active)
+        if (auto* e = profile->Resolve<LensDistortion>(); e && e->active)
             distortion = Math::Clamp(e->intensity.value, -1, 1);
     }
     glDisable(GL_DEPTH_TEST);

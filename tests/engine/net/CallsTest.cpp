@@ -76,3 +76,25 @@ TEST(RemoteCalls, CallsAndWritesWithoutTheRightAreRefusedWithAnError) {
     client.log().ExpectError("PokeServerRpc cannot be made");
     client.In([&] { door->poke(); });
 }
+
+TEST(RemoteCalls, AHandlerThatThrowsEndsOnlyItselfAndTheMessagesAfterItArrive) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& client = rig.Add();
+    Connect(rig, host, client);
+    Probe* door = NetRig::Find(client, "Door");
+    client.In([&] {
+        door->health.OnValueChanged.Add(door, [](std::int32_t, std::int32_t now) {
+            if (now == 50) throw std::runtime_error("a handler failed");
+        });
+    });
+    client.log().ExpectError("a handler failed");
+    host.In([&] {
+        Probe* hostDoor = NetRig::Find(host, "Door");
+        hostDoor->health = 50;
+        hostDoor->items.Add(1);  // same packet, after the failing notice
+    });
+    rig.RunFor(0.5);
+    EXPECT_EQ(door->health, 50);
+    EXPECT_EQ(door->items.Count(), 1);
+}

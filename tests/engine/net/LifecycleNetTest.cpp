@@ -56,7 +56,7 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
     rig.RunFor(0.5);
     ASSERT_EQ(NetRig::Find(client, "Lever")->refs.Count(), 1);
     client.In([&] {
-        EXPECT_EQ(NetRig::Find(client, "Lever")->refs[0].TryGet(),
+        EXPECT_EQ(NetRig::Find(client, "Lever")->refs[0].Resolve(),
                   client->FindObject("Door")->GetComponent<NetworkObject>());
     });
 

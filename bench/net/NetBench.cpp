@@ -17,7 +17,7 @@ public:
 
 Template Body() {
     static Template body("Body", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         root.AddComponent<TransformSync>();
         root.AddComponent<Aimer>();
     });
@@ -43,7 +43,7 @@ void HostAndThreeClientsFrame(benchmark::State& state) {
     host.In([&] {
         for (int i = 0; i < 60; ++i) {
             SceneObject& body = Instantiate(Body());
-            body.GetComponent<NetworkObject>()->Spawn();
+            body.GetComponent<NetworkedObject>()->Spawn();
             bodies.push_back(body.GetComponent<Aimer>());
         }
     });

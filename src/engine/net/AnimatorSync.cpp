@@ -114,7 +114,7 @@ void AnimatorSync::OnLateFrame() {
 
 void AnimatorSync::Publish(const std::string& update) {
     if (IsServer())
-        parametersToAll_(update, Packed<std::uint64_t>(OwnerClientId()));
+        parametersToAll_(update, Packed<std::uint64_t>(OwnerId()));
     else
         parametersToHost_(update);
 }

@@ -12,8 +12,8 @@ using namespace Protocol;
 
 namespace {
 
-void Collect(SceneObject& object, std::vector<NetworkObject*>& found) {
-    for (NetworkObject* o : object.GetComponents<NetworkObject>()) found.push_back(o);
+void Collect(SceneObject& object, std::vector<NetworkedObject*>& found) {
+    for (NetworkedObject* o : object.GetComponents<NetworkedObject>()) found.push_back(o);
     for (SceneObject* child : object.Children()) Collect(*child, found);
 }
 
@@ -29,13 +29,13 @@ void NetworkController::SetConnection(std::string address, std::uint16_t port) {
     port_ = port;
 }
 
-NetworkObject* NetworkController::PlayerObjectOf(ClientId client) const {
+NetworkedObject* NetworkController::PlayerObjectOf(ClientId client) const {
     for (auto& [id, ref] : spawned_)
-        if (NetworkObject* o = ref.Get(); o && o->playerObject_ && o->owner_ == client) return o;
+        if (NetworkedObject* o = ref.Get(); o && o->playerObject_ && o->owner_ == client) return o;
     return nullptr;
 }
 
-NetworkObject* NetworkController::SpawnedObject(NetworkObjectId id) const {
+NetworkedObject* NetworkController::SpawnedObject(NetworkedObjectId id) const {
     auto found = spawned_.find(id);
     return found == spawned_.end() ? nullptr : found->second.Get();
 }
@@ -134,16 +134,16 @@ void NetworkController::EndSession(bool tellPeers) {
 }
 
 void NetworkController::EndObjects() {
-    std::vector<NetworkObjectId> order(spawnOrder_.rbegin(), spawnOrder_.rend());
-    std::vector<Ref<NetworkObject>> objects;
-    for (NetworkObjectId id : order)
+    std::vector<NetworkedObjectId> order(spawnOrder_.rbegin(), spawnOrder_.rend());
+    std::vector<Ref<NetworkedObject>> objects;
+    for (NetworkedObjectId id : order)
         if (auto found = spawned_.find(id); found != spawned_.end()) objects.push_back(found->second);
     spawned_.clear();
     spawnOrder_.clear();
     despawned_.clear();
     despawnedOrder_.clear();
     for (auto& ref : objects) {
-        NetworkObject* o = ref.Get();
+        NetworkedObject* o = ref.Get();
         if (!o || !o->spawned_) continue;
         RunDespawnSteps(*o);
         if (!o->IsSceneObject() && !o->Object().IsDestroying()) Destroy(o->Object());
@@ -225,8 +225,8 @@ void NetworkController::SendQueued() {
     transport_->Flush();
 }
 
-std::vector<NetworkObject*> NetworkController::SceneNetworkObjects(Scene& scene) const {
-    std::vector<NetworkObject*> found;
+std::vector<NetworkedObject*> NetworkController::SceneNetworkObjects(Scene& scene) const {
+    std::vector<NetworkedObject*> found;
     for (SceneObject* root : scene.Roots()) Collect(*root, found);
     return found;
 }
@@ -240,8 +240,8 @@ void NetworkController::SceneBuilt(Scene& scene) {
         sceneObjects_.emplace_back(objects[i]);
     }
     if (role_ == Role::Host) {
-        for (auto& ref : std::vector<Ref<NetworkObject>>(sceneObjects_))
-            if (NetworkObject* o = ref.Get(); o && !o->spawned_) SpawnOnHost(*o, HostClientId, false, true);
+        for (auto& ref : std::vector<Ref<NetworkedObject>>(sceneObjects_))
+            if (NetworkedObject* o = ref.Get(); o && !o->spawned_) SpawnOnHost(*o, HostClientId, false, true);
         ToAll(Synced, {}, Delivery::Reliable);
     } else if (holdingFor_ == scene.Name()) {
         holdingFor_.clear();
@@ -360,7 +360,7 @@ void NetworkController::ToHost(std::uint8_t type, std::span<const std::uint8_t> 
         Queue(server->second, type, body, delivery);
 }
 
-void NetworkController::AboutObject(NetworkObject& object, std::uint8_t type, const ::Writer& body, ClientId except) {
+void NetworkController::AboutObject(NetworkedObject& object, std::uint8_t type, const ::Writer& body, ClientId except) {
     if (!object.announced_) {
         std::vector<std::uint8_t> held{type};
         held.insert(held.end(), body.Data().begin(), body.Data().end());
@@ -370,7 +370,7 @@ void NetworkController::AboutObject(NetworkObject& object, std::uint8_t type, co
     ToAll(type, body.Data(), Delivery::Reliable, except);
 }
 
-void NetworkController::WriteSpawn(NetworkObject& object, ::Writer& out) const {
+void NetworkController::WriteSpawn(NetworkedObject& object, ::Writer& out) const {
     out.Packed(object.id_);
     out.Packed(object.owner_);
     out.U8(static_cast<std::uint8_t>((object.playerObject_ ? PlayerObject : 0) |

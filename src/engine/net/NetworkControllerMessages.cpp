@@ -133,7 +133,7 @@ void NetworkController::HandleMessage(Peer& from, std::uint8_t type, std::span<c
         case Synced:
             // The scene's own objects that the host no longer has end here too.
             for (auto& ref : sceneObjects_)
-                if (NetworkObject* o = ref.Get(); o && !o->spawned_ && !o->Object().IsDestroying())
+                if (NetworkedObject* o = ref.Get(); o && !o->spawned_ && !o->Object().IsDestroying())
                     Destroy(o->Object());
             return;
         case Stop: Log::Info("[Network] The host ended the session"); return LostServer();
@@ -175,8 +175,8 @@ void NetworkController::Greet(Peer& peer, Reader& in) {
     // While a load is under way, the objects that end with the old scene are left out: the new scene's
     // own follow once it is built.
     const bool loading = Application::Current().IsLoadingScene();
-    for (NetworkObjectId id : spawnOrder_) {
-        NetworkObject* o = SpawnedObject(id);
+    for (NetworkedObjectId id : spawnOrder_) {
+        NetworkedObject* o = SpawnedObject(id);
         if (!o || !o->announced_ || (loading && o->destroyWithScene_)) continue;
         ::Writer spawn;
         WriteSpawn(*o, spawn);
@@ -263,7 +263,7 @@ void NetworkController::SpawnFromHost(Reader& in) {
     if (!in.AtEnd() || id == 0 || length < 0.5f || length > 2.0f) return Reject(HostClientId, "a malformed spawn");
     if (spawned_.count(id)) return Reject(HostClientId, fmt::format("a second spawn of object {}", id));
 
-    NetworkObject* object = nullptr;
+    NetworkedObject* object = nullptr;
     bool made = false;
     if (kind == 0) {
         auto source = std::find_if(networkTemplates.begin(), networkTemplates.end(),
@@ -271,7 +271,7 @@ void NetworkController::SpawnFromHost(Reader& in) {
         if (source == networkTemplates.end())
             return Reject(HostClientId, fmt::format("a spawn of the unknown template '{}'", templateName));
         SceneObject& root = Application::Current().Instantiate(*source, position, rotation / length);
-        object = root.GetComponent<NetworkObject>();
+        object = root.GetComponent<NetworkedObject>();
         made = true;
         if (!object) {
             Destroy(root);
@@ -304,7 +304,7 @@ void NetworkController::SpawnFromHost(Reader& in) {
     object->destroyWithScene_ = (flags & DestroyWithScene) != 0;
     object->announced_ = true;
     if (!object->destroyWithScene_) Application::Current().KeepAcrossLoads(object->Object());
-    spawned_[id] = Ref<NetworkObject>(object);
+    spawned_[id] = Ref<NetworkedObject>(object);
     spawnOrder_.push_back(id);
     RunSpawnSteps(*object);
 }
@@ -314,7 +314,7 @@ void NetworkController::DespawnFromHost(Reader& in) {
     bool destroy = false;
     if (!in.Packed(id) || !Wire<bool>::Read(in, destroy) || !in.AtEnd())
         return Reject(HostClientId, "a malformed despawn");
-    NetworkObject* object = SpawnedObject(id);
+    NetworkedObject* object = SpawnedObject(id);
     if (!object) {
         if (!despawned_.count(id)) Reject(HostClientId, fmt::format("a despawn of the unknown object {}", id));
         return;
@@ -330,7 +330,7 @@ NetworkedComponent* NetworkController::Target(Peer& from, Reader& in, const char
         Reject(from.id, fmt::format("a malformed {}", what));
         return nullptr;
     }
-    NetworkObject* object = SpawnedObject(id);
+    NetworkedObject* object = SpawnedObject(id);
     if (!object) {
         // On the unordered channel an update may overtake its object's spawn or trail its despawn.
         if (!despawned_.count(id) && !unordered)
@@ -352,7 +352,7 @@ void NetworkController::ValueFrom(Peer& from, Reader& in, std::span<const std::u
     if (!in.Packed(index) || index >= component->values_.size())
         return Reject(from.id, "a change of a value that does not exist");
     ReplicatedBase& value = *component->values_[static_cast<std::size_t>(index)];
-    NetworkObject& object = *component->object_;
+    NetworkedObject& object = *component->object_;
     const ClientId sender = from.id;
     if (role_ == Role::Host && (value.Writer() != WrittenBy::Owner || object.owner_ != sender))
         return Reject(sender, fmt::format("a change of a value of {} that it may not write", object.Object().Name()));
@@ -372,7 +372,7 @@ void NetworkController::CallFrom(Peer& from, Reader& in) {
     std::uint64_t index = 0;
     if (!in.Packed(index) || index >= component->calls_.size()) return Reject(from.id, "a call that does not exist");
     RemoteCallBase& call = *component->calls_[static_cast<std::size_t>(index)];
-    const NetworkObject& object = *component->object_;
+    const NetworkedObject& object = *component->object_;
     if (role_ == Role::Host) {
         if (!call.ToHost()) return Reject(from.id, fmt::format("{}, which only the host may make", call.CallName()));
         if (call.AllowedSender() == Sender::Owner && object.owner_ != from.id) {

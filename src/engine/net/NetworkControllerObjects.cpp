@@ -11,7 +11,7 @@ using namespace Protocol;
 
 // Objects.
 
-void NetworkController::SpawnOnHost(NetworkObject& object, ClientId owner, bool player, bool destroyWithScene) {
+void NetworkController::SpawnOnHost(NetworkedObject& object, ClientId owner, bool player, bool destroyWithScene) {
     if (!IsServer()) {
         Log::Error("[Network] {} cannot be spawned: only the host spawns objects", object.Object().Name());
         return;
@@ -38,9 +38,9 @@ void NetworkController::SpawnOnHost(NetworkObject& object, ClientId owner, bool 
     object.destroyWithScene_ = destroyWithScene;
     object.announced_ = false;
     if (!destroyWithScene) Application::Current().KeepAcrossLoads(object.Object());
-    spawned_[object.id_] = Ref<NetworkObject>(object);
+    spawned_[object.id_] = Ref<NetworkedObject>(object);
     spawnOrder_.push_back(object.id_);
-    Ref<NetworkObject> alive(object);
+    Ref<NetworkedObject> alive(object);
     RunSpawnSteps(object);
     if (!alive || !object.spawned_) return;
     ::Writer spawn;
@@ -51,7 +51,7 @@ void NetworkController::SpawnOnHost(NetworkObject& object, ClientId owner, bool 
         ToAll(held[0], std::span<const std::uint8_t>(held).subspan(1), Delivery::Reliable);
 }
 
-void NetworkController::DespawnOnHost(NetworkObject& object, bool destroy) {
+void NetworkController::DespawnOnHost(NetworkedObject& object, bool destroy) {
     if (!IsServer()) {
         Log::Error("[Network] {} cannot be despawned: only the host despawns objects", object.Object().Name());
         return;
@@ -71,7 +71,7 @@ void NetworkController::DespawnOnHost(NetworkObject& object, bool destroy) {
     if (destroy) Destroy(object.Object());
 }
 
-void NetworkController::ObjectDestroyed(NetworkObject& object) {
+void NetworkController::ObjectDestroyed(NetworkedObject& object) {
     if (!object.spawned_) return;
     if (IsServer()) {
         DespawnOnHost(object, true);
@@ -81,7 +81,7 @@ void NetworkController::ObjectDestroyed(NetworkObject& object) {
     RunDespawnSteps(object);
 }
 
-void NetworkController::RunSpawnSteps(NetworkObject& object) {
+void NetworkController::RunSpawnSteps(NetworkedObject& object) {
     object.spawned_ = true;
     for (NetworkedComponent* component : std::vector<NetworkedComponent*>(object.networked_)) {
         try {
@@ -92,7 +92,7 @@ void NetworkController::RunSpawnSteps(NetworkObject& object) {
     }
 }
 
-void NetworkController::RunDespawnSteps(NetworkObject& object) {
+void NetworkController::RunDespawnSteps(NetworkedObject& object) {
     for (NetworkedComponent* component : std::vector<NetworkedComponent*>(object.networked_)) {
         try {
             component->OnDespawned();
@@ -105,7 +105,7 @@ void NetworkController::RunDespawnSteps(NetworkObject& object) {
     object.deferred_.clear();
 }
 
-void NetworkController::Forget(NetworkObjectId id) {
+void NetworkController::Forget(NetworkedObjectId id) {
     spawned_.erase(id);
     std::erase(spawnOrder_, id);
     if (despawned_.insert(id).second) despawnedOrder_.push_back(id);
@@ -116,7 +116,7 @@ void NetworkController::Forget(NetworkObjectId id) {
 }
 
 bool NetworkController::MayWrite(const ReplicatedBase& value, const NetworkedComponent& component) const {
-    const NetworkObject* object = component.object_;
+    const NetworkedObject* object = component.object_;
     if (!object || !object->spawned_ || role_ == Role::None) return true;
     if (value.Writer() == WrittenBy::Host && !IsServer()) {
         Log::Error("[Network] A value of {} was not written: only the host writes it", component.Object().Name());
@@ -130,7 +130,7 @@ bool NetworkController::MayWrite(const ReplicatedBase& value, const NetworkedCom
 }
 
 void NetworkController::PublishValue(NetworkedComponent& component, std::uint32_t index, const ::Writer& change) {
-    NetworkObject* object = component.object_;
+    NetworkedObject* object = component.object_;
     if (role_ == Role::None || !object || !object->spawned_) return;
     if (role_ == Role::Host && !object->announced_) return;  // the spawn message will carry it
     ::Writer w;
@@ -145,7 +145,7 @@ void NetworkController::PublishValue(NetworkedComponent& component, std::uint32_
 }
 
 void NetworkController::DispatchCall(NetworkedComponent& component, RemoteCallBase& call, const ::Writer& payload) {
-    NetworkObject* object = component.object_;
+    NetworkedObject* object = component.object_;
     if (role_ == Role::None || !object || !object->spawned_) {
         Log::Error("[Network] {} cannot be made: {} is not spawned in a running session", call.CallName(),
                    component.Object().Name());
@@ -181,7 +181,7 @@ void NetworkController::DispatchCall(NetworkedComponent& component, RemoteCallBa
 }
 
 void NetworkController::PublishUnreliable(NetworkedComponent& component, const ::Writer& bytes) {
-    NetworkObject* object = component.object_;
+    NetworkedObject* object = component.object_;
     if (role_ == Role::None || !object || !object->spawned_) return;
     ::Writer w;
     w.Packed(object->id_);

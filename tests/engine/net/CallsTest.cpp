@@ -8,7 +8,7 @@ void Connect(NetRig& rig, TestApp& host, TestApp& client) {
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
     ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(1);
-    host.In([&] { Instantiate(ProbeTemplate()).GetComponent<NetworkObject>()->SpawnAsPlayerObject(1, false); });
+    host.In([&] { Instantiate(ProbeTemplate()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(1, false); });
     rig.RunFor(0.5);
 }
 

@@ -16,7 +16,7 @@ public:
     Replicated<float> speed{this, 1.0f, WrittenBy::Owner};
     Replicated<std::string> name{this, "", WrittenBy::Owner};
     ReplicatedList<std::int32_t> items{this};
-    ReplicatedList<NetworkObjectReference> refs{this};
+    ReplicatedList<NetworkedObjectRef> refs{this};
     CallToHost<std::int32_t> damage{this, "DamageServerRpc", &Probe::Damage, Sender::Owner};
     CallToHost<> poke{this, "PokeServerRpc", &Probe::Poke};
     CallToAll<Packed<std::uint64_t>, Vector3> shout{this, "ShoutClientRpc", &Probe::Shout};
@@ -56,7 +56,7 @@ private:
 /// objects of its own.
 inline Template ProbeTemplate() {
     static Template probe("Probe", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         root.AddComponent<Probe>();
     });
     return probe;
@@ -71,7 +71,7 @@ inline std::vector<SceneDefinition> NetScenes() {
             {"Level", [](Scene& scene) {
                  for (const char* name : {"Door", "Lever"}) {
                      auto& o = scene.AddObject(name);
-                     o.AddComponent<NetworkObject>();
+                     o.AddComponent<NetworkedObject>();
                      o.AddComponent<Probe>();
                  }
              }}};
@@ -98,7 +98,7 @@ public:
     /// The probe on a client's player object as this device sees it.
     static Probe* Player(TestApp& t, ClientId client) {
         return Net(t, [&](NetworkController& n) {
-            NetworkObject* o = n.PlayerObjectOf(client);
+            NetworkedObject* o = n.PlayerObjectOf(client);
             return o ? o->GetComponent<Probe>() : nullptr;
         });
     }

@@ -35,7 +35,7 @@ protected:
 
 Template Mover() {
     static Template mover("Mover", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         root.AddComponent<TransformSync>();
         root.AddComponent<FakeAnimator>();
         root.AddComponent<OwnerAnimatorSync>();
@@ -46,7 +46,7 @@ Template Mover() {
 /// Driven by the host, as an enemy is.
 Template Walker() {
     static Template walker("Walker", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         root.AddComponent<FakeAnimator>();
         root.AddComponent<AnimatorSync>();
     });
@@ -56,7 +56,7 @@ Template Walker() {
 /// The engine's own animator, kept in step without any glue.
 Template Runner() {
     static Template runner("Runner", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         auto controller = AnimatorController::Make();
         controller->Bool("Run").Int("HitIndex").Float("Blend").Trigger("GetHit");
         controller->Layer("Base").AddState("Idle");
@@ -78,7 +78,7 @@ std::vector<SceneDefinition> Scenes() {
 
 SceneObject* MoverOf(TestApp& t, ClientId owner) {
     return NetRig::Net(t, [&](NetworkController& n) {
-        NetworkObject* o = n.PlayerObjectOf(owner);
+        NetworkedObject* o = n.PlayerObjectOf(owner);
         return o ? &o->Object() : nullptr;
     });
 }
@@ -96,7 +96,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(1);
     const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
-    host.In([&] { Instantiate(Mover()).GetComponent<NetworkObject>()->SpawnAsPlayerObject(id, false); });
+    host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });
     rig.RunFor(0.5);
     SceneObject* mine = MoverOf(owner, id);
     SceneObject* seen = MoverOf(other, id);
@@ -143,7 +143,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     host.In([&] {
         SceneObject& walker = Instantiate(Walker());
         walker.SetName("Walker");
-        walker.GetComponent<NetworkObject>()->Spawn();
+        walker.GetComponent<NetworkedObject>()->Spawn();
     });
     rig.RunFor(0.5);
     auto walkerOn = [](TestApp& t) {
@@ -169,7 +169,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
 
     host.In([&] {
         SceneObject& runner = Instantiate(Runner());
-        runner.GetComponent<NetworkObject>()->Spawn();
+        runner.GetComponent<NetworkedObject>()->Spawn();
         auto* animator = runner.GetComponent<Animator>();
         animator->SetBool("Run", true);
         animator->SetInt("HitIndex", 4);

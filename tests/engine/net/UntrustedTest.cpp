@@ -59,18 +59,18 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
     RawClient raw(rig, peer);
     ASSERT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(0.5);
-    NetworkObjectId mine = 0, gone = 0;
+    NetworkedObjectId mine = 0, gone = 0;
     host.In([&] {
         SceneObject& player = Instantiate(ProbeTemplate());
-        player.GetComponent<NetworkObject>()->SpawnAsPlayerObject(1, false);
-        mine = player.GetComponent<NetworkObject>()->Id();
+        player.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(1, false);
+        mine = player.GetComponent<NetworkedObject>()->Id();
         SceneObject& spare = Instantiate(ProbeTemplate());
-        spare.GetComponent<NetworkObject>()->Spawn();
-        gone = spare.GetComponent<NetworkObject>()->Id();
-        spare.GetComponent<NetworkObject>()->Despawn();
+        spare.GetComponent<NetworkedObject>()->Spawn();
+        gone = spare.GetComponent<NetworkedObject>()->Id();
+        spare.GetComponent<NetworkedObject>()->Despawn();
     });
     rig.RunFor(0.5);
-    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+    const NetworkedObjectId door = NetRig::Find(host, "Door")->ObjectId();
 
     Writer nan = Body({mine, 0, 1});
     nan.F32(std::nanf(""));
@@ -176,7 +176,7 @@ TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
     rig.RunFor(0.5);
     RawClient raw(rig, peer);
     rig.RunFor(0.5);
-    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+    const NetworkedObjectId door = NetRig::Find(host, "Door")->ObjectId();
     Writer speed = Body({door, 0, 1});
     speed.F32(2);
     Writer text = Body({door, 0, 2});

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/Scenes.h"
 #include "core/audio/AudioManager.h"
 #include "core/input/InputManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/UiSystem.h"
@@ -50,6 +53,22 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
     Press(t, "Quit");
     EXPECT_TRUE(t->QuitRequested());
+}
+
+TEST(MainMenu, ItsMusicIsHeardNeitherSilentNorClipped) {
+    TestApp t(Content::BuildList());
+    if (!AudioSystem::Current().OpenLoopback(44100)) GTEST_SKIP() << "OpenAL Soft's loopback output is missing";
+    t.Frames(2);
+    const std::vector<float> samples = AudioSystem::Current().RenderSamples(2 * 44100);
+    double energy = 0;
+    float peak = 0;
+    for (float s : samples) {
+        energy += static_cast<double>(s) * s;
+        peak = std::max(peak, std::abs(s));
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(samples.size()));
+    EXPECT_GT(rms, 0.02);
+    EXPECT_LT(peak, 0.99f);
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ MeshRenderer& Pillar(Scene& scene, Vector3 at, Color glow) {
     Material& light = Shape(ring, band, Palette::Metal).Material();
     light.EnableKeyword("_EMISSION");
     light.SetColor("_EmissionColor", glow * 2.5f);
+    static const auto orb = Mesh::Sphere(0.5f, 16);
+    SceneObject& lamp = object.AddChild("Lamp");
+    lamp.SetLocalPosition({0, 0.56f, 0});
+    lamp.SetLocalScale({0.6f, 0.15f, 0.6f});
+    Material& lampLight = Shape(lamp, orb, glow).Material();
+    lampLight.EnableKeyword("_EMISSION");
+    lampLight.SetColor("_EmissionColor", glow * 1.5f);
     return renderer;
 }
 

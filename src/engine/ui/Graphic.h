@@ -94,6 +94,3 @@ private:
     };
     Layout layout_;
 };
-
-/// The width in canvas units that the text takes on one line.
-float TextWidth(Label& label);

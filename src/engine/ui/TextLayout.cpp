@@ -88,18 +88,3 @@ std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float p
              label.alignment, label.wrap, screenRect,     Font::Atlas().generation, quads};
     return quads;
 }
-
-float TextWidth(Label& label) {
-    if (!label.font) return 0;
-    const int px = std::max(1, static_cast<int>(std::lround(label.fontSize)));
-    float width = 0, line = 0;
-    for (char32_t c : DecodeUtf8(label.text)) {
-        if (c == U'\n') {
-            width = std::max(width, line);
-            line = 0;
-            continue;
-        }
-        line += label.font->GetGlyph(c, px).advance;
-    }
-    return std::max(width, line);
-}

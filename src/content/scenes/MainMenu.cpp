@@ -94,14 +94,18 @@ void Backdrop(Scene& scene) {
     auto& orbit = rig.AddComponent<Orbit>();
     orbit.centre = centre.LocalPosition();
     orbit.radius = 4;
-    auto& view = scene.AddObject("Menu Camera").AddComponent<VirtualCamera>();
+    SceneObject& menuCamera = scene.AddObject("Menu Camera");
+    auto& view = menuCamera.AddComponent<VirtualCamera>();
     view.follow = &rig;
     view.lookAt = &centre;
-    view.followOffset = {0, 11, -13};
-    view.damping = {1.5f, 1.5f, 1.5f};
     view.fieldOfView = 45;
-    view.amplitudeGain = 0.25f;
-    view.frequencyGain = 0.2f;
+    auto& body = menuCamera.AddComponent<CameraFollow>();
+    body.followOffset = {0, 11, -13};
+    body.damping = {1.5f, 1.5f, 1.5f};
+    menuCamera.AddComponent<CameraHardLookAt>();
+    auto& sway = menuCamera.AddComponent<CameraNoise>();
+    sway.amplitudeGain = 0.25f;
+    sway.frequencyGain = 0.2f;
 
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = ScreenLook();
 }

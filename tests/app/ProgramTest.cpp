@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,16 +74,30 @@ struct Program {
     }
 };
 
-std::vector<std::string> BaseEnvironment() {
-    std::vector<std::string> env{"PATH=/usr/bin:/bin", std::string("LSAN_OPTIONS=suppressions=") + DRIVER_LEAKS};
-    for (const char* name : {"HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+/// A home of its own for each test, so that the game's saved record stays out of the user's.
+struct Home {
+    std::string path;
+    Home() {
+        char name[] = "/tmp/exitzone-home-XXXXXX";
+        if (const char* made = mkdtemp(name)) path = made;
+    }
+    ~Home() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+std::vector<std::string> BaseEnvironment(const Home& home) {
+    std::vector<std::string> env{"PATH=/usr/bin:/bin", std::string("LSAN_OPTIONS=suppressions=") + DRIVER_LEAKS,
+                                 "HOME=" + home.path};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
     return env;
 }
 
 TEST(Program, QuitsInOrderWithStatusZeroOnSigtermAndSigint) {
+    Home home;
     for (int signal : {SIGTERM, SIGINT}) {
-        auto env = BaseEnvironment();
+        auto env = BaseEnvironment(home);
         env.push_back("SDL_VIDEODRIVER=offscreen");
         Program game(env);
         ASSERT_GT(game.pid, 0);
@@ -94,7 +109,8 @@ TEST(Program, QuitsInOrderWithStatusZeroOnSigtermAndSigint) {
 }
 
 TEST(Program, WithoutADisplayItSaysSoInOneSentenceAndFails) {
-    Program game(BaseEnvironment());
+    Home home;
+    Program game(BaseEnvironment(home));
     ASSERT_GT(game.pid, 0);
     const int status = game.Exit(30);
     EXPECT_NE(status, 0);

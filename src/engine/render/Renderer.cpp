@@ -465,6 +465,10 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
         ++stats->drawn;
     };
     glDisable(GL_BLEND);
+    // Renderers of one mesh one after another, nearest first within each.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return a.gpu->vao != b.gpu->vao ? a.gpu->vao < b.gpu->vao : a.distance < b.distance;
+    });
     for (const Item& item : opaque) draw(item);
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -861,6 +865,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render(int width, int height) {
     stats_ = {};
+    if (width <= 0 || height <= 0) return;  // a minimised window
     Impl& m = *impl_;
     if (Application::Current().GetTime().frameCount % 120 == 0) m.Prune();
     m.EnsureTarget(m.scene, width, height, true);

@@ -1,6 +1,7 @@
 #include "content/world/Props.h"
 
 #include "content/ui/Palette.h"
+#include "content/world/GlowPulse.h"
 
 namespace Content::Props {
 
@@ -54,8 +55,10 @@ MeshRenderer& ExitPad(Scene& scene, Vector3 at) {
     SceneObject& object = scene.AddObject("Exit Pad");
     object.SetLocalPosition(at + Vector3{0, 0.04f, 0});
     MeshRenderer& renderer = Shape(object, mesh, Palette::Teal * 0.25f);
-    renderer.Material().EnableKeyword("_EMISSION");
-    renderer.Material().SetColor("_EmissionColor", Palette::Teal * 0.6f);
+    auto& pulse = object.AddComponent<GlowPulse>();
+    pulse.glow = Palette::Teal;
+    pulse.low = 0.35f;
+    pulse.high = 1.1f;
     return renderer;
 }
 

@@ -4,9 +4,11 @@
 #   label `network`.
 # Our own code builds with warnings as errors; third-party headers come in as system headers.
 
+# g++ 12 at -O3 reports overlaps inside the standard library's own string copies that cannot happen
+# (-Wrestrict); that one check is off.
 function(ez_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wimplicit-fallthrough -Werror)
+                                           -Wold-style-cast -Wimplicit-fallthrough -Werror -Wno-restrict)
 endfunction()
 
 function(ez_library name folder)

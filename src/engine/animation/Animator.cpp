@@ -266,7 +266,12 @@ void Animator::StartTransitions(int layer) {
     auto passes = [&](const AnimatorController::Transition& t) {
         if (t.from == -1 && t.to == l.current.state) return false;
         if (t.from != -1 && t.from != l.current.state) return false;
-        if (t.exitTime >= 0 && l.current.time < t.exitTime) return false;
+        if (t.exitTime >= 0) {
+            // A looping state below an exit time of 1 may leave in that part of every pass.
+            const bool loops = Info(layer, l.current).loop;
+            const float at = loops && t.exitTime < 1 ? Fraction(l.current.time) : l.current.time;
+            if (at < t.exitTime) return false;
+        }
         if (t.conditions.empty() && t.exitTime < 0) return false;
         for (const auto& c : t.conditions) {
             const float v = ParameterValue(c.parameter);

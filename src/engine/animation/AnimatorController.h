@@ -8,7 +8,8 @@
 #include "engine/animation/AnimationClip.h"
 
 /// The state machines an animator plays: parameters, layers, their states and the transitions between
-/// them. Written by hand in compact form:
+/// them. A layer takes the first transition whose conditions hold, those from any state first; a fade in
+/// progress runs to its end before another is taken. Written by hand in compact form:
 ///   auto c = AnimatorController::Make();
 ///   c->Bool("Walk").Float("Multiplier", 1);
 ///   auto& base = c->Layer("Base");
@@ -37,7 +38,8 @@ public:
         int from = -1;  ///< state index; -1 from any state
         int to = 0;
         float duration = 0.25f;  ///< seconds of cross-fade
-        float exitTime = -1;     ///< normalised time the source must reach first; negative: none
+        /// Normalised time the source must reach first (for a loop below 1, in each pass); negative: none.
+        float exitTime = -1;
         std::vector<Condition> conditions;
 
         Transition& When(const std::string& parameter);  ///< a bool set, or a trigger fired

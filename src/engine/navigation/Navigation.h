@@ -81,6 +81,7 @@ private:
     float radius_ = 0.5f;
     float height_ = 2;
     Vector3 destination_{0, 0, 0};
+    Vector3 planned_{0, 0, 0};  ///< the destination the present path was planned to
     bool hasDestination_ = false;
     int slot_ = -1;            ///< its place in the device's crowd, or -1
     Vector3 placed_{0, 0, 0};  ///< where the agent last put its object

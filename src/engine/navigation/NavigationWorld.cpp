@@ -392,14 +392,16 @@ bool NavigationAgent::SetDestination(Vector3 target) {
     Copy(p, onMesh);
     if (!moved && a->targetState != DT_CROWDAGENT_TARGET_NONE && a->targetState != DT_CROWDAGENT_TARGET_FAILED)
         return true;
-    // A target that moved a little slides the end of the present path instead of planning anew.
+    // A target within a unit of where the path was planned to slides the end of the present path instead
+    // of planning anew.
     if (a->targetState == DT_CROWDAGENT_TARGET_VALID && a->corridor.getPathCount() > 0 &&
-        Math::Distance(Read(a->targetPos), onMesh) < 1.0f &&
+        Math::Distance(planned_, onMesh) < 1.0f &&
         a->corridor.moveTargetPosition(p, world.query.get(), &world.filter)) {
         dtVcopy(a->targetPos, a->corridor.getTarget());
         a->targetRef = a->corridor.getLastPoly();
         return true;
     }
+    planned_ = onMesh;
     return world.crowd->requestMoveTarget(slot_, ref, p);
 }
 

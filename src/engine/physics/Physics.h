@@ -38,13 +38,14 @@ int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::sp
 std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask = AllLayers,
                                   TriggerQuery triggers = TriggerQuery::Default);
 
-/// The first collider along the ray within maxDistance; direction need not be of unit length.
+/// The first collider along the ray within maxDistance; direction need not be of unit length. A collider
+/// that the ray starts inside is not reported.
 bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance = Math::Infinity,
              LayerMask mask = AllLayers, TriggerQuery triggers = TriggerQuery::Default);
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Math::Infinity, LayerMask mask = AllLayers,
              TriggerQuery triggers = TriggerQuery::Default);
-/// The first collider that a sphere moved along the direction touches; a collider already overlapping
-/// the sphere at the start is not reported.
+/// The first collider that a sphere moved along the direction touches; one that the sphere starts inside
+/// is not reported.
 bool SphereCast(Vector3 origin, float radius, Vector3 direction, RayHit& hit, float maxDistance = Math::Infinity,
                 LayerMask mask = AllLayers, TriggerQuery triggers = TriggerQuery::Default);
 

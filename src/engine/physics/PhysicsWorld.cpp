@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -29,6 +30,8 @@ Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+struct QueryFilter;
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Dimensions& d) {
     switch (d.kind) {
@@ -96,7 +99,11 @@ struct PhysicsWorld::Impl {
         }
     } layerFilter;
 
-    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders;  ///< by serial
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;  ///< in serial order
+    auto Position(std::uint64_t serial) {
+        return std::lower_bound(colliders.begin(), colliders.end(), serial,
+                                [](const auto& p, std::uint64_t s) { return p->collider->Serial() < s; });
+    }
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     bool bodiesChanged = false;
 
@@ -118,10 +125,15 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, Pair> triggerPairs;
 
     std::vector<Collider*> scratch;  ///< reused by the queries that write into a caller's buffer
+    std::vector<const btCollisionObject*> candidates;
+
+    /// The colliders passing the filter that touch the shape, in creation order, into `found`.
+    void Overlapping(const btConvexShape& shape, const btTransform& pose, const QueryFilter& filter,
+                     std::vector<Collider*>& found);
 
     void Sync(ColliderProxy& p);
     void SyncAll() {
-        for (auto& [serial, p] : colliders) Sync(*p);
+        for (auto& p : colliders) Sync(*p);
     }
     void Place(ColliderProxy& p);
     void Insert(ColliderProxy& p);
@@ -167,23 +179,6 @@ bool Passes(const QueryFilter& f, const btCollisionObject* o) {
     return true;
 }
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const QueryFilter& filter;
-    std::vector<Collider*>& found;
-    OverlapCallback(const QueryFilter& f, std::vector<Collider*>& out) : filter(f), found(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > TouchTolerance) return 0;
-        for (const btCollisionObjectWrapper* w : {a, b})
-            if (Collider* c = ColliderOf(w->getCollisionObject()); c && Passes(filter, w->getCollisionObject()))
-                if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-        return 0;
-    }
-};
-
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     const QueryFilter& filter;
     RayCallback(const QueryFilter& f, const btVector3& from, const btVector3& to)
@@ -211,7 +206,40 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+/// Whether two convex shapes touch or overlap: a distance test of their cores less their margins, with no
+/// penetration depth to work out.
+bool Touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults results;
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), results))
+        return results.status == btGjkEpaSolver2::sResults::Penetrating;
+    return results.distance - a->getMargin() - b->getMargin() <= TouchTolerance;
+}
+
+/// Every collider object whose box meets the given box, in no particular order.
+struct Gather : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& found;
+    explicit Gather(std::vector<const btCollisionObject*>& out) : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
 }  // namespace
+
+void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransform& pose, const QueryFilter& filter,
+                                     std::vector<Collider*>& found) {
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    candidates.clear();
+    Gather gather(candidates);
+    broadphase.aabbTest(lo, hi, gather);
+    for (const btCollisionObject* o : candidates) {
+        if (!Passes(filter, o)) continue;
+        const auto* other = static_cast<const btConvexShape*>(o->getCollisionShape());
+        if (Touch(&shape, pose, other, o->getWorldTransform())) found.push_back(ColliderOf(o));
+    }
+    std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+}
 
 // The world.
 
@@ -222,6 +250,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(ToBt(gravity));
     impl_->world.getSolverInfo().m_numIterations = 20;
     impl_->scratch.reserve(128);
+    impl_->candidates.reserve(128);
     Application::Current().Phase(FramePhase::FixedStep).Add(this, [this] { Step(FrameTime::FixedStep); });
 }
 
@@ -232,7 +261,7 @@ PhysicsWorld::~PhysicsWorld() {
         impl_->world.removeRigidBody(b->rigid.get());
         b->body->proxy_ = nullptr;
     }
-    for (auto& [serial, p] : impl_->colliders) {
+    for (auto& p : impl_->colliders) {
         impl_->Extract(*p);
         p->collider->proxy_ = nullptr;
     }
@@ -247,7 +276,7 @@ bool PhysicsWorld::LayersMeet(int a, int b) const {
 
 std::vector<Collider*> PhysicsWorld::Colliders() const {
     std::vector<Collider*> all;
-    for (auto& [serial, p] : impl_->colliders) all.push_back(p->collider);
+    for (auto& p : impl_->colliders) all.push_back(p->collider);
     return all;
 }
 
@@ -298,16 +327,16 @@ void PhysicsWorld::AddCollider(Collider& c) {
     proxy->object.collider = &c;
     c.proxy_ = proxy.get();
     ColliderProxy& p = *proxy;
-    impl_->colliders[c.Serial()] = std::move(proxy);
+    impl_->colliders.insert(impl_->Position(c.Serial()), std::move(proxy));
     impl_->Sync(p);
     if (!p.inWorld) impl_->Insert(p);
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    auto found = impl_->colliders.find(c.Serial());
-    if (found == impl_->colliders.end()) return;
-    impl_->Extract(*found->second);
+    auto found = impl_->Position(c.Serial());
+    if (found == impl_->colliders.end() || (*found)->collider != &c) return;
+    impl_->Extract(**found);
     c.proxy_ = nullptr;
     impl_->colliders.erase(found);
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
@@ -329,16 +358,12 @@ int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExt
     impl_->SyncAll();
     btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
     btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
-    btCollisionObject query;
-    query.setCollisionShape(shape == Collider::Shape::Box ? static_cast<btCollisionShape*>(&box) : &sphere);
-    query.setWorldTransform(Pose(center, rotation));
+    const btConvexShape& probe = shape == Collider::Shape::Box ? static_cast<const btConvexShape&>(box) : sphere;
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     auto& found = impl_->scratch;
     found.clear();
-    OverlapCallback callback(filter, found);
-    impl_->world.contactTest(&query, callback);
-    std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+    impl_->Overlapping(probe, Pose(center, rotation), filter, found);
     const std::size_t count = std::min(found.size(), results.size());
     std::copy_n(found.begin(), count, results.begin());
     return static_cast<int>(count);
@@ -436,12 +461,11 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     info.m_linearDamping = body.Damping();
     info.m_angularDamping = 0.85f;
     info.m_rollingFriction = 0.05f;
-    info.m_linearSleepingThreshold = 0.3f;
-    info.m_angularSleepingThreshold = 1.0f;
+    info.m_linearSleepingThreshold = 0.8f;
+    info.m_angularSleepingThreshold = 2.5f;
     b.rigid = std::make_unique<btRigidBody>(info);
     b.rigid->setUserPointer(&o);
     b.rigid->setUserIndex(2);
-    b.rigid->setDeactivationTime(0.8f);
     b.rigid->setLinearVelocity(velocity);
     b.rigid->setAngularVelocity(angular);
     // Fast small parts must not pass through floors.
@@ -596,13 +620,13 @@ void PhysicsWorld::Step(float seconds) {
     // Trigger pairs: every collider overlapping an enabled trigger, the layer matrix applied.
     std::map<Impl::PairKey, Impl::Pair> now;
     std::vector<Collider*> found;
-    for (auto& [serial, p] : w.colliders) {
+    for (auto& p : w.colliders) {
+        const std::uint64_t serial = p->collider->Serial();
         Collider& trigger = *p->collider;
         if (!trigger.IsTrigger() || !p->inWorld) continue;
         QueryFilter filter{AllLayers, true, &trigger, &trigger.Object(), this, trigger.Object().Layer()};
         found.clear();
-        OverlapCallback callback(filter, found);
-        w.world.contactTest(&p->object, callback);
+        w.Overlapping(*static_cast<const btConvexShape*>(p->shape.get()), p->object.getWorldTransform(), filter, found);
         for (Collider* other : found) {
             Impl::PairKey key{std::min(serial, other->Serial()), std::max(serial, other->Serial())};
             if (now.count(key)) continue;
@@ -691,9 +715,10 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
                                 btTransform(btQuaternion::getIdentity(), to), callback);
         if (!callback.hasHit()) return length;
         normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
-        // Stop short by the skin along the surface's normal, not along the motion.
+        // Stop short by the skin along the surface's normal, not along the motion; a glancing approach
+        // backs off a few skins at most.
         const float along = -Math::Dot(Math::Normalized(delta), normal);
-        const float back = along > 1e-3f ? Skin / along : length;
+        const float back = along > 0.25f ? Skin / along : 4 * Skin;
         return std::max(0.0f, callback.m_closestHitFraction * length - back);
     };
 

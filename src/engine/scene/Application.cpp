@@ -225,34 +225,23 @@ void Application::Deactivate(SceneObject& object) {
 SceneObject& Application::CreateObject(std::string name) { return ActiveScene().AddObject(std::move(name)); }
 
 SceneObject& Application::Instantiate(const Template& source, SceneObject* parent) {
-    ++building_;
-    SceneObject* root = nullptr;
-    try {
-        root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
-        root->templateName_ = source.Name();
-        source.Build(*root);
-    } catch (...) {
-        --building_;
-        if (root) {
-            Destroy(*root);
-        }
-        throw;
-    }
-    --building_;
-    MarkBuilt(*root);
-    CreateAndEnable({root});
-    return *root;
+    return Make(source, parent, nullptr);
 }
 
 SceneObject& Application::Instantiate(const Template& source, Vector3 position, Quaternion rotation,
                                       SceneObject* parent) {
+    return Make(source, parent, [&](SceneObject& root) { root.SetPositionAndRotation(position, rotation); });
+}
+
+SceneObject& Application::Make(const Template& source, SceneObject* parent,
+                               const std::function<void(SceneObject&)>& place) {
     ++building_;
     SceneObject* root = nullptr;
     try {
         root = parent ? &parent->AddChild(source.Name()) : &ActiveScene().AddObject(source.Name());
         root->templateName_ = source.Name();
         source.Build(*root);
-        root->SetPositionAndRotation(position, rotation);
+        if (place) place(*root);
     } catch (...) {
         --building_;
         if (root) Destroy(*root);

@@ -118,6 +118,8 @@ private:
     friend class Component;
 
     void RunLoad();
+    /// Builds a template's tree, places its root, then runs its creation and enable steps.
+    SceneObject& Make(const Template& source, SceneObject* parent, const std::function<void(SceneObject&)>& place);
     /// Runs the creation steps of every component not yet created, then the enable steps, across the
     /// active parts of these trees.
     void CreateAndEnable(const std::vector<SceneObject*>& roots);

@@ -142,6 +142,21 @@ TEST_F(AnimatorTest, ParametersDriveTimedCrossFades) {
     EXPECT_FALSE(animator->GetBool("Jump"));
     t.RunFor(1, 0.1);
     EXPECT_TRUE(animator->CurrentState(0).IsName("Idle"));
+
+    // From a loop with an exit time below 1, a condition that comes true mid-pass waits for that point.
+    auto late = AnimatorController::Make();
+    late->Bool("Go");
+    auto& layer = late->Layer("Base");
+    layer.AddState("Loop", Swing("Loop", "Arm", 0));
+    layer.AddState("Done", Swing("Done", "Arm", 0));
+    layer.AddTransition("Loop", "Done", 0).When("Go").AfterExitTime(0.75f);
+    animator->SetController(late);
+    t.RunFor(1.3, 0.1);  // into the second pass
+    animator->SetBool("Go", true);
+    t.RunFor(0.3, 0.1);
+    EXPECT_TRUE(animator->CurrentState(0).IsName("Loop"));
+    t.RunFor(0.3, 0.1);
+    EXPECT_TRUE(animator->CurrentState(0).IsName("Done"));
 }
 
 TEST_F(AnimatorTest, BlendsAndAMaskedSecondLayerMix) {

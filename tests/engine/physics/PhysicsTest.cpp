@@ -255,6 +255,15 @@ TEST_F(ControllerTest, SlidesAlongWallsAndStandsOnTheFloor) {
     EXPECT_NEAR(player->Position().z, 2.5f - 0.5f - 0.02f, 0.02f);
     EXPECT_GT(player->Position().x, 3.5f);
     EXPECT_NEAR(player->Position().y, 0.02f, 0.01f);
+
+    // Into a corner it stops; nearly along a wall it keeps going.
+    Box("Side", {6, 1, 0}, {1, 2, 20});
+    for (int i = 0; i < 60; ++i) controller->Move(Math::Normalized(Vector3(1, 0, 1)) * 0.1f);
+    EXPECT_NEAR(player->Position().x, 5.5f - 0.5f - 0.02f, 0.03f);
+    EXPECT_NEAR(player->Position().z, 2.5f - 0.5f - 0.02f, 0.03f);
+    for (int i = 0; i < 30; ++i) controller->Move(Math::Normalized(Vector3(-1, 0, 0.02f)) * 0.1f);
+    EXPECT_LT(player->Position().x, 2.1f);
+    EXPECT_NEAR(player->Position().z, 2.5f - 0.5f - 0.02f, 0.03f);
 }
 
 TEST_F(ControllerTest, ClimbsSmallStepsOnlyAndReportsItsVelocity) {

@@ -23,6 +23,7 @@ struct Target : Component {
     float speed = 0.4f;
     void OnFrame() override {
         // Paces along x between -7 and -3.
+        if (speed == 0) return;
         Vector3 p = Object().Position();
         p.x += speed * Time::DeltaTime();
         if (p.x > -3 || p.x < -7) speed = -speed;

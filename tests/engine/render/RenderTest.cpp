@@ -297,6 +297,22 @@ TEST_F(RenderTest, LabelsDrawTheirGlyphsAndWorldCanvasesStandInTheScene) {
     EXPECT_GT(Centre().r, 240);
     EXPECT_GT(Centre().g, 240);
     EXPECT_LT(At(2, 2).r, 20) << "two units wide at six away leave the edges";
+
+    // Text on a world canvas is as large in canvas units as on the screen: a block of 100 units is one world
+    // unit high here, about 13 pixels at this distance, and narrower than that.
+    bar.SetActive(false);
+    SceneObject& text = board.AddChild("Text");
+    text.AddComponent<RectTransform>().Stretch();
+    auto& worldLabel = text.AddComponent<Label>();
+    worldLabel.text = "\xe2\x96\x88";
+    worldLabel.fontSize = 100;
+    worldLabel.color = Color{0, 1, 0, 1};
+    Draw();
+    const Vector3 middle = camera->WorldToScreenPoint({0, 0, 6});
+    const int cx = static_cast<int>(middle.x), cy = static_cast<int>(middle.y);
+    EXPECT_GT(At(cx, cy).g, 200);
+    EXPECT_LT(At(cx + 8, cy).g, 20);
+    EXPECT_LT(At(cx - 8, cy).g, 20);
 }
 
 TEST_F(RenderTest, AMeshDrawnIntoAPictureThatAnImageShows) {

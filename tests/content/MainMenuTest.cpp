@@ -51,6 +51,22 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     Press(t, "Close");
     t.RunFor(0.5);
     EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
+
+    // Escape closes the topmost window, one at a time.
+    Press(t, "Play");
+    Press(t, "Settings");
+    t.RunFor(0.5);
+    auto escape = [&] {
+        InputSystem::Current().Feed(InputEvent::KeyDown(Key::Escape));
+        t.Frame();
+        InputSystem::Current().Feed(InputEvent::KeyUp(Key::Escape));
+        t.RunFor(0.5);
+    };
+    escape();
+    EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
+    EXPECT_NE(t->FindObject("Level Panel"), nullptr);
+    escape();
+    EXPECT_EQ(t->FindObject("Level Panel"), nullptr);
     Press(t, "Quit");
     EXPECT_TRUE(t->QuitRequested());
 }

@@ -2,6 +2,7 @@
 
 #include "content/input/PlayerActions.h"
 #include "content/sounds/Synth.h"
+#include "content/ui/BackKey.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Styles.h"
 #include "content/world/Orbit.h"
@@ -253,6 +254,15 @@ void Interface(Scene& scene) {
     SceneObject& levels = LevelPanel(safe);
     SceneObject& settings = SettingsWindow(root);
     MainPanel(safe, &levels, &settings);
+    Ref<SceneObject> levelsRef = &levels, settingsRef = &settings;
+    auto isOpen = [](Ref<SceneObject> window) { return [window] { return window && window->ActiveSelf(); }; };
+    root.AddComponent<BackKey>().windows = {
+        {isOpen(settingsRef),
+         [settingsRef] {
+             if (auto* popup = settingsRef->GetComponent<PopupAnimator>()) popup->Close();
+         }},
+        {isOpen(levelsRef), [levelsRef] { levelsRef->SetActive(false); }},
+    };
     RectTransform& version = Box(safe, "Version", {1, 0}, {400, 50}, {-230, 40});
     Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleRight);
 }

@@ -2,6 +2,7 @@
 
 #include "content/input/PlayerActions.h"
 #include "content/sounds/Synth.h"
+#include "content/ui/BackKey.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
@@ -95,14 +96,18 @@ void Backdrop(Scene& scene) {
     auto& orbit = rig.AddComponent<Orbit>();
     orbit.centre = centre.LocalPosition();
     orbit.radius = 4;
-    auto& view = scene.AddObject("Menu Camera").AddComponent<VirtualCamera>();
+    SceneObject& menuCamera = scene.AddObject("Menu Camera");
+    auto& view = menuCamera.AddComponent<VirtualCamera>();
     view.follow = &rig;
     view.lookAt = &centre;
-    view.followOffset = {0, 11, -13};
-    view.damping = {1.5f, 1.5f, 1.5f};
     view.fieldOfView = 45;
-    view.amplitudeGain = 0.25f;
-    view.frequencyGain = 0.2f;
+    auto& body = menuCamera.AddComponent<CameraFollow>();
+    body.followOffset = {0, 11, -13};
+    body.damping = {1.5f, 1.5f, 1.5f};
+    menuCamera.AddComponent<CameraHardLookAt>();
+    auto& sway = menuCamera.AddComponent<CameraNoise>();
+    sway.amplitudeGain = 0.25f;
+    sway.frequencyGain = 0.2f;
 
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = ScreenLook();
 }
@@ -250,6 +255,15 @@ void Interface(Scene& scene) {
     SceneObject& levels = LevelPanel(safe);
     SceneObject& settings = SettingsWindow(root);
     MainPanel(safe, &levels, &settings);
+    Ref<SceneObject> levelsRef = &levels, settingsRef = &settings;
+    auto isOpen = [](Ref<SceneObject> window) { return [window] { return window && window->ActiveSelf(); }; };
+    root.AddComponent<BackKey>().windows = {
+        {isOpen(settingsRef),
+         [settingsRef] {
+             if (auto* popup = settingsRef->GetComponent<PopupAnimator>()) popup->Close();
+         }},
+        {isOpen(levelsRef), [levelsRef] { levelsRef->SetActive(false); }},
+    };
     RectTransform& version = Box(safe, "Version", {1, 0}, {400, 50}, {-230, 40});
     Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleRight);
 }

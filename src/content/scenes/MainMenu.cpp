@@ -3,6 +3,7 @@
 #include "content/input/PlayerActions.h"
 #include "content/sounds/Synth.h"
 #include "content/ui/BackKey.h"
+#include "content/ui/Channels.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
@@ -36,6 +37,15 @@ void SignIn(Scene& scene) { scene.AddObject("PlayGamesAuthenticator").AddCompone
 using namespace Styles;
 using UI::Animator::PopupAnimator;
 using UI::Animator::SlideAnimator;
+
+/// Answers the quit channel by quitting through the game-flow hub.
+void QuitWiring(Scene& scene) {
+    auto& listener = scene.AddObject("Quit Wiring").AddComponent<EventChannel::EventListener<>>();
+    listener.eventChannelSO = Channels::Current().quitRequested;
+    listener.responseEvent = std::vector<EventChannel::EventListener<>::Response>{[](EventChannel::Empty) {
+        if (auto game = Managers::GameManager::Instance()) game->QuitApplication();
+    }};
+}
 
 void Services(Scene& scene) {
     scene.AddObject("GameManager").AddComponent<Managers::GameManager>();
@@ -127,10 +137,9 @@ SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObje
     items.emplace_back(MenuButton(panel.Object(), "Settings", "SETTINGS", {0.5f, 1}, {460, 110}, {0, -210},
                                   Palette::PanelEdge, open(settings))
                            .GetComponent<RectTransform>());
-    items.emplace_back(
-        MenuButton(panel.Object(), "Quit", "QUIT", {0.5f, 1}, {460, 110}, {0, -350}, Palette::Locked, [] {
-            if (auto game = Managers::GameManager::Instance()) game->QuitApplication();
-        }).GetComponent<RectTransform>());
+    items.emplace_back(MenuButton(panel.Object(), "Quit", "QUIT", {0.5f, 1}, {460, 110}, {0, -350}, Palette::Locked,
+                                  [quit = Channels::Current().quitRequested] { quit->Invoke({}); })
+                           .GetComponent<RectTransform>());
     auto& popup = panel.Object().AddComponent<PopupAnimator>();
     popup.itemsToPopUp = items;
     popup.popupDelayStep = 0.08f;
@@ -272,6 +281,7 @@ void Interface(Scene& scene) {
 
 void BuildMainMenu(Scene& scene) {
     Services(scene);
+    QuitWiring(scene);
     SaveServices(scene);
     SignIn(scene);
     Backdrop(scene);

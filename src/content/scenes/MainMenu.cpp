@@ -202,7 +202,7 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
     Blocker(object);
     Image& window = Panel(object, "Window", {0.5f, 0.5f}, {720, 560});
     SceneObject& w = window.Object();
-    Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -70}).Object(), "SETTINGS", 60, Palette::Text);
+    Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -60}).Object(), "SETTINGS", 60, Palette::Text);
 
     auto toggle = [&](const char* name, float y, bool music) {
         auto on = std::make_shared<bool>(true);
@@ -225,8 +225,8 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
         });
         return &button;
     };
-    Button* musicButton = toggle("MUSIC", -160, true);
-    Button* soundButton = toggle("SOUND", -285, false);
+    Button* musicButton = toggle("MUSIC", -185, true);
+    Button* soundButton = toggle("SOUND", -305, false);
 
     auto& popup = object.AddComponent<PopupAnimator>();
     Button& close = MenuButton(w, "Close", "CLOSE", {0.5f, 0}, {300, 90}, {0, 45}, Palette::Accent, nullptr);

@@ -16,14 +16,6 @@ Int Add(Int a, Int b) {
 }
 
 template <class Int>
-Int Subtract(Int a, Int b) {
-    Int difference;
-    if (__builtin_sub_overflow(a, b, &difference))
-        return b < 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
-    return difference;
-}
-
-template <class Int>
 Int Multiply(Int a, Int b) {
     Int product;
     if (__builtin_mul_overflow(a, b, &product))

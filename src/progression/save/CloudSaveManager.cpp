@@ -38,7 +38,7 @@ void CloudSaveManager::OnCreate() {
     Application& app = Application::Current();
     app.KeepAcrossLoads(Object());
     app.OnQuit.Add(this, &CloudSaveManager::HandleQuit);
-    app.HoldQuit(*this, [this] { return _isProcessingSave || _queuedSaveCount > 0 || _hasPendingChanges; });
+    app.HoldQuit(*this, [this] { return !IsSafeToLoad(); });  // the end waits for every save
 }
 
 void CloudSaveManager::OnFirstFrame() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/legacy/LegacyScene.h"
+#include "content/legacy/LegacyTemplates.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
@@ -18,9 +18,21 @@
 
 namespace {
 
-/// The arena on the fake clock, driven through the input actions alone.
+/// The player and its screen on an open floor.
+void OpenFloor(Scene& scene) {
+    using namespace Content::Legacy;
+    NameLayers();
+    InputAndView(scene);
+    Wall(scene, {0, -1.5f, 0}, {200, 3, 200});
+    SceneObject& player = scene.AddObject("Player one");
+    Player().Build(player);
+    FollowCamera(scene, player);
+    Hud(scene, player);
+}
+
+/// The player on the fake clock, driven through the input actions alone.
 struct Arena : ::testing::Test {
-    TestApp t{Content::Legacy::BuildList()};
+    TestApp t{{{"Open Floor", OpenFloor}}};
     PlayerMovement* movement = nullptr;
     SpawnProjectile* gun = nullptr;
     HealthSystem* health = nullptr;

@@ -73,7 +73,8 @@ void Hud(Scene& scene, SceneObject& player) {
     indicator.colors = {Palette::Muted, OverdriveMeterController::Charged};
 
     Image& ticketBox = Styles::Panel(root, "Tickets", {1, 1}, {220, 64}, {-60, -60}, Palette::Panel, 18);
-    Label& count = Styles::Text(ticketBox.Object(), "", 34, Palette::Text);
+    Styles::Text(ticketBox.Object(), "Tickets", 26, Palette::Muted, TextAnchor::MiddleLeft, 20);
+    Label& count = Styles::Text(ticketBox.Object(), "", 34, Palette::Text, TextAnchor::MiddleRight, 20);
     SceneObject& empty = Styles::Panel(root, "Out Of Tickets", {0.5f, 0.5f}, {560, 160}).Object();
     Styles::Text(empty, "No tickets left", 44, Palette::Text);
     empty.SetActive(false);

@@ -10,24 +10,30 @@ using Character::WeaponType;
 
 namespace {
 
-/// A selector with the given modes and the switches it announced.
+/// A scene with one selector of the given modes.
+std::vector<SceneDefinition> GunScene(std::vector<WeaponType> modes) {
+    return {{"Range", [modes](Scene& s) {
+                 auto& selector = s.AddObject("Gun").AddComponent<WeaponSelector>();
+                 for (WeaponType t : modes) {
+                     WeaponModeConfig c;
+                     c.weaponType = t;
+                     c.projectileDamage = 10 + static_cast<int>(t);
+                     selector.weaponModesConfig.push_back(c);
+                 }
+             }}};
+}
+
+/// The selector and the switches it announced.
 struct Gun {
     TestApp app;
     WeaponSelector* selector = nullptr;
     std::vector<WeaponType> announced;
 
-    explicit Gun(std::vector<WeaponType> modes) {
-        SceneObject& o = app->ActiveScene().AddObject("Gun");
-        selector = &o.AddComponent<WeaponSelector>();
-        for (WeaponType t : modes) {
-            WeaponModeConfig c;
-            c.weaponType = t;
-            c.projectileDamage = 10 + static_cast<int>(t);
-            selector->weaponModesConfig.push_back(c);
-        }
+    explicit Gun(std::vector<WeaponType> modes) : app(GunScene(std::move(modes))) {
+        app.Frame();
+        selector = app->FindObject("Gun")->GetComponent<WeaponSelector>();
         selector->OnWeaponSwitched.Add(selector,
                                        [this](const WeaponModeConfig& c) { announced.push_back(c.weaponType); });
-        app.Frame();
     }
 };
 
@@ -70,11 +76,9 @@ TEST(WeaponSelector, AModeWithoutConfigurationChangesTheModeButKeepsTheConfigura
 }
 
 TEST(WeaponSelector, WithoutModesItWarnsAndHasNoConfiguration) {
-    TestApp app;
+    TestApp app(GunScene({}));
     app.log().ExpectWarning("No weapon modes configured.");
     app.log().ExpectError("_currentWeaponModeConfig is null");
-    SceneObject& o = app->ActiveScene().AddObject("Gun");
-    auto& s = o.AddComponent<WeaponSelector>();
     app.Frame();
-    EXPECT_EQ(s.GetCurrentWeaponModeConfig(), nullptr);
+    EXPECT_EQ(app->FindObject("Gun")->GetComponent<WeaponSelector>()->GetCurrentWeaponModeConfig(), nullptr);
 }

@@ -24,6 +24,8 @@ public:
         apps.push_back(std::make_unique<TestApp>(std::move(scenes), apps.size() + 1));
         TestApp& t = *apps.back();
         FakeClock* clock = &t.clock();
+        // A device that joins later starts at the network's time, or what reaches it would wait for its clock.
+        if (apps.size() > 1) clock->Advance(apps.front()->clock().Now() - clock->Now());
         NetworkDevices::Of(t.app()).makeTransport = [this, clock] { return network.MakeTransport(*clock); };
         t.Frame();
         return t;

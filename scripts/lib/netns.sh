@@ -19,6 +19,7 @@ ez_find_ip() {
 }
 
 # ez_netns_probe: sets EZ_NETNS_CMD to the command prefix that enters a fresh namespace, or EZ_NETNS_REASON.
+# A busy machine can refuse a namespace for a moment, so a refusal is tried again twice before it counts.
 ez_netns_probe() {
     EZ_NETNS_CMD=()
     EZ_NETNS_REASON=""
@@ -26,6 +27,16 @@ ez_netns_probe() {
         EZ_NETNS_REASON="EZ_NO_NETNS is set: $EZ_NO_NETNS"
         return 1
     fi
+    local attempt
+    for attempt in 1 2 3; do
+        ez_netns_try && return 0
+        ((attempt < 3)) && sleep 1
+    done
+    return 1
+}
+
+ez_netns_try() {
+    EZ_NETNS_REASON=""
     local ip
     ip="$(ez_find_ip)" || { EZ_NETNS_REASON="no 'ip' command (package iproute2)"; return 1; }
     command -v unshare >/dev/null || { EZ_NETNS_REASON="no 'unshare' command (package util-linux)"; return 1; }

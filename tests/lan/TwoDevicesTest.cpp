@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -29,9 +30,10 @@ TEST(TwoDevices, FindEachOtherConnectAndNoticeWhenTheOtherIsKilled) {
     if (status != 0) GTEST_SKIP() << "unshare, ip or bc is missing";
     const auto work = std::filesystem::temp_directory_path() / ("ez-two-devices-" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
-    const std::string output = Shell(
-        "unshare --net --mount sh " EZ_TWO_DEVICES_SCRIPT " " EZ_PEER_PROGRAM " " + work.string() + " 2>&1", status);
+    const std::string output =
+        Shell("sh " EZ_TWO_DEVICES_SCRIPT " " EZ_PEER_PROGRAM " " + work.string() + " 2>&1", status);
     std::printf("%s", output.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "this system allows no private network";
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("client noticed after"), std::string::npos);
     EXPECT_NE(output.find("host noticed after"), std::string::npos);

@@ -4,7 +4,6 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/Playable.h"
 
 namespace General {
 
@@ -40,7 +39,7 @@ Routine Explosion::Blast(Vector3 point, float radius, float delay, LayerMask mas
         else
             Destroy(*o, DestroyDelay);
     }
-    if (auto* effect = dynamic_cast<Playable*>(explosionEffect.Get())) effect->Play();
+    if (ParticleSystem* effect = explosionEffect.Get()) effect->Play();
     std::array<Collider*, MaxReported> hits{};
     const int count = Physics::OverlapSphere(point, radius, hits, mask);
     for (int i = 0; i < count; ++i) Log::Info("Damaged: {}", hits[static_cast<std::size_t>(i)]->Name());

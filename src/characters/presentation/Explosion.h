@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Layers.h"
+#include "engine/render/Effects.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
@@ -10,8 +11,8 @@ namespace General {
 /// colliders within the blast. It deals no damage.
 class Explosion : public Component {
 public:
-    /// An effect component to play at the blast (one that is Playable); none plays nothing.
-    Ref<Component> explosionEffect;
+    /// Played at the blast; none plays nothing.
+    Ref<ParticleSystem> explosionEffect;
 
     /// Goes to the point facing along the direction, then after the delay blasts and deactivates the object.
     void Explode(Vector3 collisionPoint, Vector3 collisionDirection, float explosionRadius, float explosionDelay,

@@ -269,9 +269,10 @@ void FollowCamera(Scene& scene, SceneObject& player) {
     object.SetLocalRotation(Math::Euler(56, 0, 0));
     auto& view = object.AddComponent<VirtualCamera>();
     view.follow = player;
-    view.followOffset = {0, 15, -10};
-    view.damping = {0.4f, 0.4f, 0.4f};
     view.fieldOfView = 50;
+    auto& body = object.AddComponent<CameraFollow>();
+    body.followOffset = {0, 15, -10};
+    body.damping = {0.4f, 0.4f, 0.4f};
 }
 
 SceneObject& Wall(Scene& scene, Vector3 at, Vector3 size, SceneObject* parent) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/net/NetworkController.h"
 #include "engine/scene/SceneObject.h"
@@ -11,7 +12,55 @@ constexpr float FloatTolerance = 0.001f;
 constexpr std::size_t MaxParameters = 256;
 }  // namespace
 
-AnimatorParameters* AnimatorSync::Animator() const { return Object().GetComponent<AnimatorParameters>(); }
+namespace {
+
+/// The engine's animator seen through the parameters of its controller.
+class EngineAnimatorParameters : public AnimatorParameters {
+public:
+    explicit EngineAnimatorParameters(::Animator& animator) : animator_(&animator) {}
+    const ::Animator* Target() const { return animator_; }
+
+    std::vector<Parameter> Parameters() const override {
+        std::vector<Parameter> all;
+        if (!animator_->Controller()) return all;
+        for (const auto& p : animator_->Controller()->Parameters()) {
+            switch (p.type) {
+                case AnimatorController::ParameterType::Bool: all.push_back({p.name, Kind::Bool}); break;
+                case AnimatorController::ParameterType::Int: all.push_back({p.name, Kind::Int}); break;
+                case AnimatorController::ParameterType::Float: all.push_back({p.name, Kind::Float}); break;
+                case AnimatorController::ParameterType::Trigger: all.push_back({p.name, Kind::Trigger}); break;
+            }
+        }
+        return all;
+    }
+    bool GetBool(const std::string& name) const override { return animator_->GetBool(name); }
+    void SetBool(const std::string& name, bool value) override { animator_->SetBool(name, value); }
+    std::int32_t GetInteger(const std::string& name) const override { return animator_->GetInt(name); }
+    void SetInteger(const std::string& name, std::int32_t value) override { animator_->SetInt(name, value); }
+    float GetFloat(const std::string& name) const override { return animator_->GetFloat(name); }
+    void SetFloat(const std::string& name, float value) override { animator_->SetFloat(name, value); }
+    void SetTrigger(const std::string& name) override { animator_->SetTrigger(name); }
+
+private:
+    ::Animator* animator_;
+};
+
+}  // namespace
+
+AnimatorSync::AnimatorSync() = default;
+AnimatorSync::~AnimatorSync() = default;
+
+AnimatorParameters* AnimatorSync::Animator() const {
+    if (auto* own = Object().GetComponent<AnimatorParameters>()) return own;
+    ::Animator* engine = Object().GetComponent<::Animator>();
+    if (!engine) return nullptr;
+    auto* adapter = static_cast<EngineAnimatorParameters*>(adapter_.get());
+    if (!adapter || adapter->Target() != engine) {
+        adapter_ = std::make_unique<EngineAnimatorParameters>(*engine);
+        adapter = static_cast<EngineAnimatorParameters*>(adapter_.get());
+    }
+    return adapter;
+}
 
 bool AnimatorSync::IsAuthority() const { return IsServerAuthoritative() ? IsServer() : IsOwner(); }
 
@@ -65,7 +114,7 @@ void AnimatorSync::OnLateFrame() {
 
 void AnimatorSync::Publish(const std::string& update) {
     if (IsServer())
-        parametersToAll_(update, Packed<std::uint64_t>(OwnerClientId()));
+        parametersToAll_(update, Packed<std::uint64_t>(OwnerId()));
     else
         parametersToHost_(update);
 }

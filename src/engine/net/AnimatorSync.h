@@ -1,13 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/net/NetworkedComponent.h"
 #include "engine/net/RemoteCall.h"
 
-/// What an animator offers for keeping it in step: its parameters by name. The engine's animator
-/// implements it; the synchroniser finds it on its own object.
+/// What an animator offers for keeping it in step: its parameters by name. The synchroniser uses the one
+/// on its own object, or else the engine's animator there, seen through its controller's parameters.
 class AnimatorParameters {
 public:
     enum class Kind : std::uint8_t { Bool, Int, Float, Trigger };
@@ -32,6 +33,9 @@ public:
 /// host is the authority unless a subclass says otherwise; then the owner is.
 class AnimatorSync : public NetworkedComponent {
 public:
+    AnimatorSync();
+    ~AnimatorSync() override;
+
     /// Sets the trigger here and, from the authority, on every other copy.
     void SetTrigger(const std::string& name);
     bool IsAuthority() const;
@@ -66,5 +70,6 @@ private:
         float real = 0;
     };
     std::vector<Sent> sent_;
+    mutable std::unique_ptr<AnimatorParameters> adapter_;
     double lastSent_ = -1;
 };

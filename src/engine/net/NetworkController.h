@@ -10,7 +10,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Ref.h"
-#include "engine/net/NetworkObject.h"
+#include "engine/net/NetworkedObject.h"
 #include "engine/net/Transport.h"
 #include "engine/scene/Application.h"
 
@@ -52,14 +52,17 @@ public:
     bool IsConnectedClient() const { return role_ == Role::Host || (role_ == Role::Client && welcomed_); }
     ClientId LocalClientId() const { return localId_; }
     const std::vector<ClientId>& ConnectedClients() const { return connected_; }
-    NetworkObject* PlayerObjectOf(ClientId client) const;
-    NetworkObject* SpawnedObject(NetworkObjectId id) const;
+    NetworkedObject* PlayerObjectOf(ClientId client) const;
+    NetworkedObject* SpawnedObject(NetworkedObjectId id) const;
 
     /// On the host: loads the scene on every peer, replacing the current one.
     bool LoadScene(const std::string& name);
 
+    /// On the host: each client, its own first (at the start). On a client: its own connection only.
     Event<ClientId> OnClientConnected;
+    /// On the host: each client that leaves or falls silent. On a client: its own, when it loses the host.
     Event<ClientId> OnClientDisconnected;
+    /// A client's attempt failed: no host answered in time, or the host refused it.
     Event<> OnTransportFailure;
     /// The session's server has stopped; true when this peer was the host.
     Event<bool> OnServerStopped;
@@ -75,7 +78,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class NetworkObject;
+    friend class NetworkedObject;
     friend class NetworkedComponent;
     friend class ReplicatedBase;
     friend class RemoteCallBase;
@@ -84,8 +87,9 @@ private:
     struct Peer {
         LinkId link = 0;
         ClientId id = 0;
-        bool greeted = false;  ///< greeted by the client (host side); the host is always greeted (client side)
-        bool linked = false;   ///< the transport's link is up
+        bool greeted = false;      ///< greeted by the client (host side); the host is always greeted (client side)
+        bool linked = false;       ///< the transport's link is up
+        std::uint64_t loaded = 0;  ///< the last networked load it has finished (host side)
         double lastHeard = 0;
         std::vector<std::vector<std::uint8_t>> reliable;  ///< packets ready, the last one filling
         std::vector<std::uint8_t> unreliable;
@@ -107,6 +111,8 @@ private:
     void OnTransportEvent(TransportEvent& event);
     void HandlePacket(Peer& from, Delivery delivery, std::span<const std::uint8_t> bytes);
     void HandleMessage(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body);
+    /// HandleMessage, with an exception from a handler it reaches logged and ended there.
+    void Guarded(Peer& from, std::uint8_t type, std::span<const std::uint8_t> body);
     void ReleaseHeld();
     void Greet(Peer& peer, Reader& in);
     void Welcomed(Reader& in);
@@ -126,23 +132,23 @@ private:
     void ToAll(std::uint8_t type, std::span<const std::uint8_t> body, Delivery delivery, ClientId except = ~0ull);
     void ToHost(std::uint8_t type, std::span<const std::uint8_t> body, Delivery delivery);
     /// A message about an object, held back on the host until the object's spawn message has gone out.
-    void AboutObject(NetworkObject& object, std::uint8_t type, const ::Writer& body, ClientId except = ~0ull);
-    void WriteSpawn(NetworkObject& object, ::Writer& out) const;
+    void AboutObject(NetworkedObject& object, std::uint8_t type, const ::Writer& body, ClientId except = ~0ull);
+    void WriteSpawn(NetworkedObject& object, ::Writer& out) const;
     void SendWelcome(Peer& peer);
 
     // Objects.
-    void SpawnOnHost(NetworkObject& object, ClientId owner, bool player, bool destroyWithScene);
-    void DespawnOnHost(NetworkObject& object, bool destroy);
-    void ObjectDestroyed(NetworkObject& object);
-    void RunSpawnSteps(NetworkObject& object);
-    void RunDespawnSteps(NetworkObject& object);
-    void Forget(NetworkObjectId id);
+    void SpawnOnHost(NetworkedObject& object, ClientId owner, bool player, bool destroyWithScene);
+    void DespawnOnHost(NetworkedObject& object, bool destroy);
+    void ObjectDestroyed(NetworkedObject& object);
+    void RunSpawnSteps(NetworkedObject& object);
+    void RunDespawnSteps(NetworkedObject& object);
+    void Forget(NetworkedObjectId id);
     bool MayWrite(const ReplicatedBase& value, const NetworkedComponent& component) const;
     void PublishValue(NetworkedComponent& component, std::uint32_t index, const ::Writer& change);
     void DispatchCall(NetworkedComponent& component, RemoteCallBase& call, const ::Writer& payload);
     void RunCall(NetworkedComponent& component, RemoteCallBase& call, Reader& payload, ClientId sender);
     void PublishUnreliable(NetworkedComponent& component, const ::Writer& bytes);
-    std::vector<NetworkObject*> SceneNetworkObjects(Scene& scene) const;
+    std::vector<NetworkedObject*> SceneNetworkObjects(Scene& scene) const;
 
     Role role_ = Role::None;
     bool welcomed_ = false;
@@ -155,16 +161,17 @@ private:
     std::vector<ClientId> connected_;
     double lastPing_ = 0;
 
-    std::map<NetworkObjectId, Ref<NetworkObject>> spawned_;
-    std::vector<NetworkObjectId> spawnOrder_;
-    std::set<NetworkObjectId> despawned_;
-    std::deque<NetworkObjectId> despawnedOrder_;
-    NetworkObjectId nextObjectId_ = 1;
+    std::map<NetworkedObjectId, Ref<NetworkedObject>> spawned_;
+    std::vector<NetworkedObjectId> spawnOrder_;
+    std::set<NetworkedObjectId> despawned_;
+    std::deque<NetworkedObjectId> despawnedOrder_;
+    NetworkedObjectId nextObjectId_ = 1;
 
-    std::string networkScene_;  ///< the scene loaded over the network, as the host last asked
-    std::string holdingFor_;    ///< a client waits for this scene before it reads on
+    std::string networkScene_;      ///< the scene loaded over the network, as the host last asked
+    std::uint64_t loadNumber_ = 0;  ///< counts the host's networked loads, so that late notices can be told apart
+    std::string holdingFor_;        ///< a client waits for this scene before it reads on
     std::deque<std::pair<std::uint8_t, std::vector<std::uint8_t>>> held_;
-    std::vector<Ref<NetworkObject>> sceneObjects_;  ///< the loaded network scene's objects, in scene order
+    std::vector<Ref<NetworkedObject>> sceneObjects_;  ///< the loaded network scene's objects, in scene order
     ClientId callSender_ = 0;
     std::uint64_t epoch_ = 0;  ///< moves on whenever a peer goes or the session ends, so loops over them stop
 

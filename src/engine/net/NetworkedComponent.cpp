@@ -36,8 +36,8 @@ void RemoteCallBase::Dispatch(const ::Writer& payload) {
 
 NetworkController* NetworkedComponent::Controller() const { return NetworkController::Instance().Get(); }
 
-::NetworkObject* NetworkedComponent::NetworkObject() const {
-    return object_ ? object_ : Object().GetComponentInParent<::NetworkObject>();
+::NetworkedObject* NetworkedComponent::NetworkedObject() const {
+    return object_ ? object_ : Object().GetComponentInParent<::NetworkedObject>();
 }
 
 bool NetworkedComponent::IsServer() const {
@@ -53,27 +53,27 @@ bool NetworkedComponent::IsHost() const {
     return c && c->IsHost();
 }
 bool NetworkedComponent::IsSpawned() const {
-    ::NetworkObject* o = NetworkObject();
+    ::NetworkedObject* o = NetworkedObject();
     return o && o->IsSpawned();
 }
 bool NetworkedComponent::IsOwner() const {
-    ::NetworkObject* o = NetworkObject();
+    ::NetworkedObject* o = NetworkedObject();
     return o && o->IsOwner();
 }
-bool NetworkedComponent::IsOwnedByServer() const {
-    ::NetworkObject* o = NetworkObject();
-    return o && o->IsOwnedByServer();
+bool NetworkedComponent::IsOwnedByHost() const {
+    ::NetworkedObject* o = NetworkedObject();
+    return o && o->IsOwnedByHost();
 }
-bool NetworkedComponent::IsLocalPlayer() const {
-    ::NetworkObject* o = NetworkObject();
-    return o && o->IsLocalPlayer();
+bool NetworkedComponent::IsLocalPlayerObject() const {
+    ::NetworkedObject* o = NetworkedObject();
+    return o && o->IsLocalPlayerObject();
 }
-ClientId NetworkedComponent::OwnerClientId() const {
-    ::NetworkObject* o = NetworkObject();
-    return o ? o->OwnerClientId() : NetworkController::HostClientId;
+ClientId NetworkedComponent::OwnerId() const {
+    ::NetworkedObject* o = NetworkedObject();
+    return o ? o->OwnerId() : NetworkController::HostClientId;
 }
-NetworkObjectId NetworkedComponent::ObjectId() const {
-    ::NetworkObject* o = NetworkObject();
+NetworkedObjectId NetworkedComponent::ObjectId() const {
+    ::NetworkedObject* o = NetworkedObject();
     return o ? o->Id() : 0;
 }
 ClientId NetworkedComponent::CallSender() const {

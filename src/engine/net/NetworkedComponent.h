@@ -9,9 +9,9 @@
 #include "engine/scene/Component.h"
 
 using ClientId = std::uint64_t;
-using NetworkObjectId = std::uint64_t;
+using NetworkedObjectId = std::uint64_t;
 
-class NetworkObject;
+class NetworkedObject;
 class NetworkController;
 class NetworkedComponent;
 
@@ -87,13 +87,13 @@ public:
     bool IsClient() const;
     bool IsHost() const;
     bool IsOwner() const;
-    bool IsOwnedByServer() const;
-    bool IsLocalPlayer() const;
+    bool IsOwnedByHost() const;
+    bool IsLocalPlayerObject() const;
     bool IsSpawned() const;
-    ClientId OwnerClientId() const;
-    NetworkObjectId ObjectId() const;
+    ClientId OwnerId() const;
+    NetworkedObjectId ObjectId() const;
     /// The networked object on this object or above it.
-    ::NetworkObject* NetworkObject() const;
+    ::NetworkedObject* NetworkedObject() const;
     /// The client whose remote call is being run now (the host's own id for its own calls).
     ClientId CallSender() const;
 
@@ -109,13 +109,13 @@ protected:
 private:
     friend class ReplicatedBase;
     friend class RemoteCallBase;
-    friend class NetworkObject;
+    friend class NetworkedObject;
     friend class NetworkController;
 
     NetworkController* Controller() const;
 
     std::vector<ReplicatedBase*> values_;
     std::vector<RemoteCallBase*> calls_;
-    class NetworkObject* object_ = nullptr;  ///< set while spawned
-    std::uint32_t index_ = 0;                ///< its place among its object's components
+    class NetworkedObject* object_ = nullptr;  ///< set while spawned
+    std::uint32_t index_ = 0;                  ///< its place among its object's components
 };

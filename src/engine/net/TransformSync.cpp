@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Device.h"
 #include "engine/net/NetworkController.h"
 #include "engine/scene/SceneObject.h"
@@ -56,6 +57,9 @@ void TransformSync::OnSpawned() {
     poses_.clear();
     playback_ = -1;
     lastSent_ = -1;
+    // Root motion moves only the authority's copy; the others take their poses from it.
+    if (!IsAuthority())
+        if (auto* animator = GetComponent<Animator>()) animator->applyRootMotion = false;
 }
 
 void TransformSync::OnLateFrame() {

@@ -7,8 +7,8 @@
 
 /// Keeps an object's pose in step. Its authority (the owner, or the host when `ownerAuthority` is off)
 /// sends the pose 30 times a second on the unreliable channel, quantised; every other copy plays the
-/// poses back `interpolationDelay` seconds behind, interpolating between them. A disabled one neither
-/// sends nor follows.
+/// poses back `interpolationDelay` seconds behind, interpolating between them, and takes no root motion of
+/// its own animator. A disabled one neither sends nor follows.
 class TransformSync : public NetworkedComponent {
 public:
     bool ownerAuthority = true;

@@ -55,14 +55,14 @@ public:
 class PostProcessProfile {
 public:
     template <class T>
-    T* TryGet() const {
+    T* Resolve() const {
         for (const auto& e : effects_)
             if (auto* found = dynamic_cast<T*>(e.get())) return found;
         return nullptr;
     }
     template <class T>
     T& Add() {
-        if (T* found = TryGet<T>()) return *found;
+        if (T* found = Resolve<T>()) return *found;
         effects_.push_back(std::make_unique<T>());
         return static_cast<T&>(*effects_.back());
     }

@@ -241,6 +241,10 @@ SceneObject& Application::Instantiate(const Template& source, Vector3 position, 
     return Make(source, parent, [&](SceneObject& root) { root.SetPositionAndRotation(position, rotation); });
 }
 
+SceneObject& Application::Instantiate(const Template& source, Vector3 position, SceneObject* parent) {
+    return Make(source, parent, [&](SceneObject& root) { root.SetPosition(position); });
+}
+
 SceneObject& Application::Make(const Template& source, SceneObject* parent,
                                const std::function<void(SceneObject&)>& place) {
     ++building_;

@@ -85,6 +85,8 @@ public:
     SceneObject& Instantiate(const Template& source, SceneObject* parent = nullptr);
     SceneObject& Instantiate(const Template& source, Vector3 position, Quaternion rotation,
                              SceneObject* parent = nullptr);
+    /// At `position`, turned as the template has it.
+    SceneObject& Instantiate(const Template& source, Vector3 position, SceneObject* parent = nullptr);
     void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component);
 
@@ -222,6 +224,9 @@ inline SceneObject& Instantiate(const Template& source, SceneObject* parent = nu
 inline SceneObject& Instantiate(const Template& source, Vector3 position, Quaternion rotation,
                                 SceneObject* parent = nullptr) {
     return Application::Current().Instantiate(source, position, rotation, parent);
+}
+inline SceneObject& Instantiate(const Template& source, Vector3 position, SceneObject* parent = nullptr) {
+    return Application::Current().Instantiate(source, position, parent);
 }
 inline void Destroy(SceneObject& object, float delay = 0) { Application::Current().Destroy(object, delay); }
 inline void Destroy(Component& component) { Application::Current().Destroy(component); }

@@ -38,7 +38,7 @@ void CloudSaveManager::OnCreate() {
     Application& app = Application::Current();
     app.KeepAcrossLoads(Object());
     app.OnQuit.Add(this, &CloudSaveManager::HandleQuit);
-    app.HoldQuit(*this, [this] { return _isProcessingSave || _queuedSaveCount > 0 || _hasPendingChanges; });
+    app.HoldQuit(*this, [this] { return !IsSafeToLoad(); });  // the end waits for every save
 }
 
 void CloudSaveManager::OnFirstFrame() {
@@ -289,13 +289,18 @@ void CloudSaveManager::CompleteSave() {
 
 // Loads.
 
-std::optional<std::string> CloudSaveManager::BusyText(const char* action) const {
-    if (_hasPendingChanges)
-        return fmt::format("Cannot {}: save scheduled in {}s. Please wait...", action,
-                           Text::Fixed(_pendingSaveTimer, 1));
-    if (_isProcessingSave || _queuedSaveCount > 0)
-        return fmt::format("Cannot {}: {} save(s) in progress. Please wait...", action,
-                           (_isProcessingSave ? 1 : 0) + _queuedSaveCount);
+std::optional<std::string> CloudSaveManager::BusyText(BusyWith action) const {
+    const bool load = action == BusyWith::Load;
+    if (_hasPendingChanges) {
+        const std::string left = Text::Fixed(_pendingSaveTimer, 1);
+        return load ? fmt::format("Cannot load: save scheduled in {0}s. Please wait...", left)
+                    : fmt::format("Cannot delete: save scheduled in {0}s. Please wait...", left);
+    }
+    if (_isProcessingSave || _queuedSaveCount > 0) {
+        const int saves = (_isProcessingSave ? 1 : 0) + _queuedSaveCount;
+        return load ? fmt::format("Cannot load: {0} save(s) in progress. Please wait...", saves)
+                    : fmt::format("Cannot delete: {0} save(s) in progress. Please wait...", saves);
+    }
     return std::nullopt;
 }
 
@@ -325,7 +330,7 @@ Routine CloudSaveManager::WaitForSavesThenLoad() {
 
 void CloudSaveManager::LoadFromCloud() {
     Log::Info("[CloudSaveManager] LoadFromCloud() called");
-    if (auto busy = BusyText("load")) {
+    if (auto busy = BusyText(BusyWith::Load)) {
         RaiseStatus(*busy);
         Log::Warning("[CloudSaveManager] {}", *busy);
         return;
@@ -411,9 +416,12 @@ void CloudSaveManager::OnSaveRead(SavedGameStatus status, const std::vector<std:
 }
 
 void CloudSaveManager::ApplyLoadedRecord(GameData loaded, const std::string& text) {
+    const std::string id = Account()->GetUserId();
+    // The picture is fetched only for a new saved game, so a reload of the same account keeps it; another
+    // account's record does not take this one's picture.
+    if (_loadedAccount == id) loaded.playerAvatar = _currentGameData.playerAvatar;
     _storedText = ComparableText(loaded);
-    _loadedAccount = Account()->GetUserId();
-    loaded.playerAvatar = _currentGameData.playerAvatar;  // the picture is fetched only for a new saved game
+    _loadedAccount = id;
 
     if (loaded.ownedSkinIds.empty()) loaded.ownedSkinIds = {RepairedSkinId};
     if (loaded.equippedSkinId.empty()) loaded.equippedSkinId = RepairedSkinId;
@@ -451,7 +459,7 @@ void CloudSaveManager::DownloadAvatar(const std::string& url) {
 
 void CloudSaveManager::DeleteCloudSave() {
     Log::Info("[CloudSaveManager] DeleteCloudSave() called");
-    if (auto busy = BusyText("delete")) {
+    if (auto busy = BusyText(BusyWith::Delete)) {
         RaiseStatus(*busy);
         Log::Warning("[CloudSaveManager] {}", *busy);
         return;

@@ -175,8 +175,9 @@ private:
     void OnSaveGameOpened(const SaveRequest& request, SavedGameStatus status, const SavedGameMetadata& game);
     void OnSaveWritten(const SaveRequest& request, SavedGameStatus status, const std::string& text);
     void CompleteSave();
+    enum class BusyWith { Load, Delete };
     /// The refusal text of a load or delete while a save is running, queued or scheduled, or none.
-    std::optional<std::string> BusyText(const char* action) const;
+    std::optional<std::string> BusyText(BusyWith action) const;
     Routine WaitForSavesThenLoad();
     void OnSaveGameOpenedForLoad(SavedGameStatus status, const SavedGameMetadata& game);
     void OnSaveRead(SavedGameStatus status, const std::vector<std::uint8_t>& data);

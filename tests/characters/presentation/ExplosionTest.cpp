@@ -3,25 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
-#include "engine/scene/Playable.h"
 #include "support/TestApp.h"
 
 namespace {
 
-struct Flash : Component, Playable {
-    int plays = 0;
-    void Play() override { ++plays; }
-};
-
 struct ExplosionTest : ::testing::Test {
     TestApp t;
     General::Explosion* explosion = nullptr;
-    Flash* flash = nullptr;
+    ParticleSystem* flash = nullptr;
 
     void SetUp() override {
         SceneObject& o = t->CreateObject("Blast");
         explosion = &o.AddComponent<General::Explosion>();
-        flash = &o.AddChild("Flash").AddComponent<Flash>();
+        flash = &o.AddChild("Flash").AddComponent<ParticleSystem>();
         explosion->explosionEffect = flash;
         t.Frame();
     }
@@ -48,10 +42,11 @@ TEST_F(ExplosionTest, BlastsAfterTheDelayAndLogsAtMostTenColliders) {
     EXPECT_NEAR(explosion->Object().Forward().x, 1, 1e-5f);
     t.RunFor(0.9);
     EXPECT_TRUE(door.ActiveSelf());
+    EXPECT_FALSE(flash->IsPlaying());
     EXPECT_EQ(Damaged(), 0);
     t.RunFor(0.2);
     EXPECT_FALSE(door.ActiveSelf());
-    EXPECT_EQ(flash->plays, 1);
+    EXPECT_TRUE(flash->IsPlaying());
     EXPECT_EQ(Damaged(), 10);
     EXPECT_TRUE(t.log().Contains("Damaged: Crate0", LogLevel::Info));
 }

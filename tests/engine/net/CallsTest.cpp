@@ -8,7 +8,7 @@ void Connect(NetRig& rig, TestApp& host, TestApp& client) {
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
     ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(1);
-    host.In([&] { Instantiate(ProbeTemplate()).GetComponent<NetworkObject>()->SpawnAsPlayerObject(1, false); });
+    host.In([&] { Instantiate(ProbeTemplate()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(1, false); });
     rig.RunFor(0.5);
 }
 
@@ -75,4 +75,26 @@ TEST(RemoteCalls, CallsAndWritesWithoutTheRightAreRefusedWithAnError) {
     NetRig::Net(client, [](NetworkController& n) { n.Shutdown(); });
     client.log().ExpectError("PokeServerRpc cannot be made");
     client.In([&] { door->poke(); });
+}
+
+TEST(RemoteCalls, AHandlerThatThrowsEndsOnlyItselfAndTheMessagesAfterItArrive) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& client = rig.Add();
+    Connect(rig, host, client);
+    Probe* door = NetRig::Find(client, "Door");
+    client.In([&] {
+        door->health.OnValueChanged.Add(door, [](std::int32_t, std::int32_t now) {
+            if (now == 50) throw std::runtime_error("a handler failed");
+        });
+    });
+    client.log().ExpectError("a handler failed");
+    host.In([&] {
+        Probe* hostDoor = NetRig::Find(host, "Door");
+        hostDoor->health = 50;
+        hostDoor->items.Add(1);  // same packet, after the failing notice
+    });
+    rig.RunFor(0.5);
+    EXPECT_EQ(door->health, 50);
+    EXPECT_EQ(door->items.Count(), 1);
 }

@@ -51,13 +51,13 @@ TEST(NetSession, NoticesAndLoadsReachEveryPeerOnce) {
     // A reference travels as the object's id and finds the same object on the other side.
     host.In([&] {
         NetRig::Find(host, "Lever")
-            ->refs.Add(NetworkObjectReference(*host->FindObject("Door")->GetComponent<NetworkObject>()));
+            ->refs.Add(NetworkedObjectRef(*host->FindObject("Door")->GetComponent<NetworkedObject>()));
     });
     rig.RunFor(0.5);
     ASSERT_EQ(NetRig::Find(client, "Lever")->refs.Count(), 1);
     client.In([&] {
-        EXPECT_EQ(NetRig::Find(client, "Lever")->refs[0].TryGet(),
-                  client->FindObject("Door")->GetComponent<NetworkObject>());
+        EXPECT_EQ(NetRig::Find(client, "Lever")->refs[0].Resolve(),
+                  client->FindObject("Door")->GetComponent<NetworkedObject>());
     });
 
     // A second networked load: one load-complete per peer again.
@@ -80,7 +80,7 @@ TEST(NetSession, ShutdownEndsEveryObjectAndTheHostCanHostAgain) {
     Connect(rig, host, {&client});
     host.In([&] {
         SceneObject& player = Instantiate(ProbeTemplate());
-        player.GetComponent<NetworkObject>()->SpawnAsPlayerObject(1, false);
+        player.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(1, false);
     });
     rig.RunFor(0.5);
     ASSERT_NE(NetRig::Player(client, 1), nullptr);

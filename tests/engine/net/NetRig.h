@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkController.h"
-#include "engine/net/NetworkDevices.h"
 #include "engine/net/RemoteCall.h"
 #include "engine/net/Replicated.h"
-#include "support/TestApp.h"
+#include "support/NetworkRig.h"
 
 /// A networked component with one of everything, journalling what reaches it.
 class Probe : public NetworkedComponent {
@@ -18,7 +16,7 @@ public:
     Replicated<float> speed{this, 1.0f, WrittenBy::Owner};
     Replicated<std::string> name{this, "", WrittenBy::Owner};
     ReplicatedList<std::int32_t> items{this};
-    ReplicatedList<NetworkObjectReference> refs{this};
+    ReplicatedList<NetworkedObjectRef> refs{this};
     CallToHost<std::int32_t> damage{this, "DamageServerRpc", &Probe::Damage, Sender::Owner};
     CallToHost<> poke{this, "PokeServerRpc", &Probe::Poke};
     CallToAll<Packed<std::uint64_t>, Vector3> shout{this, "ShoutClientRpc", &Probe::Shout};
@@ -58,7 +56,7 @@ private:
 /// objects of its own.
 inline Template ProbeTemplate() {
     static Template probe("Probe", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         root.AddComponent<Probe>();
     });
     return probe;
@@ -73,46 +71,24 @@ inline std::vector<SceneDefinition> NetScenes() {
             {"Level", [](Scene& scene) {
                  for (const char* name : {"Door", "Lever"}) {
                      auto& o = scene.AddObject(name);
-                     o.AddComponent<NetworkObject>();
+                     o.AddComponent<NetworkedObject>();
                      o.AddComponent<Probe>();
                  }
              }}};
 }
 
-/// Several devices on one in-memory network, stepped together frame by frame.
-class NetRig {
+/// The shared rig, with the test scenes and the probes' lookups.
+class NetRig : public NetworkRig {
 public:
-    explicit NetRig(std::uint64_t seed = 7) : network(seed) {}
-    ~NetRig() {
-        while (!apps.empty()) apps.pop_back();  // newest first, so the running device unwinds in order
-    }
+    using NetworkRig::NetworkRig;
 
+    /// A device on the test scenes, its network manager kept across loads.
     TestApp& Add(std::vector<SceneDefinition> scenes = NetScenes()) {
-        apps.push_back(std::make_unique<TestApp>(std::move(scenes), apps.size() + 1));
-        TestApp& t = *apps.back();
-        FakeClock* clock = &t.clock();
-        NetworkDevices::Of(t.app()).makeTransport = [this, clock] { return network.MakeTransport(*clock); };
-        t.Frame();
+        TestApp& t = NetworkRig::Add(std::move(scenes));
         t.In([&] { t->KeepAcrossLoads(*t->FindObject("NetworkManager")); });
         return t;
     }
 
-    /// Every device runs `count` frames, in turn within each frame; `skip` stays still (switched off).
-    void Frames(int count, double seconds = 1.0 / 60, TestApp* skip = nullptr) {
-        for (int i = 0; i < count; ++i)
-            for (auto& t : apps)
-                if (t.get() != skip) t->Frame(seconds);
-    }
-    void RunFor(double seconds, TestApp* skip = nullptr) {
-        Frames(static_cast<int>(seconds * 60 + 0.5), 1.0 / 60, skip);
-    }
-
-    /// Runs `body` with the device's network controller, that device running.
-    template <class F>
-    static auto Net(TestApp& t, F&& body) {
-        Device::Scope scope(t.app());
-        return body(*NetworkController::Instance());
-    }
     /// The probes of one device, by object name.
     static Probe* Find(TestApp& t, const std::string& name) {
         Device::Scope scope(t.app());
@@ -122,7 +98,7 @@ public:
     /// The probe on a client's player object as this device sees it.
     static Probe* Player(TestApp& t, ClientId client) {
         return Net(t, [&](NetworkController& n) {
-            NetworkObject* o = n.PlayerObjectOf(client);
+            NetworkedObject* o = n.PlayerObjectOf(client);
             return o ? o->GetComponent<Probe>() : nullptr;
         });
     }
@@ -130,7 +106,4 @@ public:
         Device::Scope scope(t.app());
         return t->FindObjectsOfType<Probe>(true);
     }
-
-    MemoryNetwork network;
-    std::vector<std::unique_ptr<TestApp>> apps;
 };

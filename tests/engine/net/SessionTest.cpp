@@ -13,7 +13,7 @@ void SpawnPlayersOnLoad(TestApp& host) {
             if (scene != "Level") return;
             SceneObject& player =
                 Instantiate(ProbeTemplate(), Vector3(static_cast<float>(client), 0, 0), Math::Identity);
-            player.GetComponent<NetworkObject>()->SpawnAsPlayerObject(client, false);
+            player.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(client, false);
         });
     });
 }

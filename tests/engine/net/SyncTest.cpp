@@ -3,6 +3,7 @@
 #include <map>
 
 #include "NetRig.h"
+#include "engine/animation/Animator.h"
 #include "engine/net/AnimatorSync.h"
 #include "engine/net/TransformSync.h"
 
@@ -34,7 +35,7 @@ protected:
 
 Template Mover() {
     static Template mover("Mover", [](SceneObject& root) {
-        root.AddComponent<NetworkObject>();
+        root.AddComponent<NetworkedObject>();
         root.AddComponent<TransformSync>();
         root.AddComponent<FakeAnimator>();
         root.AddComponent<OwnerAnimatorSync>();
@@ -42,17 +43,42 @@ Template Mover() {
     return mover;
 }
 
+/// Driven by the host, as an enemy is.
+Template Walker() {
+    static Template walker("Walker", [](SceneObject& root) {
+        root.AddComponent<NetworkedObject>();
+        root.AddComponent<FakeAnimator>();
+        root.AddComponent<AnimatorSync>();
+    });
+    return walker;
+}
+
+/// The engine's own animator, kept in step without any glue.
+Template Runner() {
+    static Template runner("Runner", [](SceneObject& root) {
+        root.AddComponent<NetworkedObject>();
+        auto controller = AnimatorController::Make();
+        controller->Bool("Run").Int("HitIndex").Float("Blend").Trigger("GetHit");
+        controller->Layer("Base").AddState("Idle");
+        root.AddComponent<Animator>().SetController(controller);
+        root.AddComponent<AnimatorSync>();
+        root.AddComponent<TransformSync>();
+    });
+    return runner;
+}
+
 std::vector<SceneDefinition> Scenes() {
     auto scenes = NetScenes();
     scenes[0].build = [](Scene& scene) {
-        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover()};
+        scene.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates = {Mover(), Walker(),
+                                                                                                Runner()};
     };
     return scenes;
 }
 
 SceneObject* MoverOf(TestApp& t, ClientId owner) {
     return NetRig::Net(t, [&](NetworkController& n) {
-        NetworkObject* o = n.PlayerObjectOf(owner);
+        NetworkedObject* o = n.PlayerObjectOf(owner);
         return o ? &o->Object() : nullptr;
     });
 }
@@ -70,7 +96,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(1);
     const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
-    host.In([&] { Instantiate(Mover()).GetComponent<NetworkObject>()->SpawnAsPlayerObject(id, false); });
+    host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });
     rig.RunFor(0.5);
     SceneObject* mine = MoverOf(owner, id);
     SceneObject* seen = MoverOf(other, id);
@@ -112,4 +138,52 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         EXPECT_EQ(animator->fired["GetHit"], 1);
     }
     EXPECT_EQ(mine->GetComponent<FakeAnimator>()->fired["GetHit"], 1);
+
+    // A host-driven animator: the host's changes reach the clients; a client's own changes stay its own.
+    host.In([&] {
+        SceneObject& walker = Instantiate(Walker());
+        walker.SetName("Walker");
+        walker.GetComponent<NetworkedObject>()->Spawn();
+    });
+    rig.RunFor(0.5);
+    auto walkerOn = [](TestApp& t) {
+        FakeAnimator* found = nullptr;
+        t.In([&] {
+            for (FakeAnimator* a : t->FindObjectsOfType<FakeAnimator>())
+                if (a->Object().TemplateName() == "Walker" || a->Object().Name() == "Walker") found = a;
+        });
+        return found;
+    };
+    host.In([&] {
+        walkerOn(host)->SetBool("Run", true);
+        walkerOn(host)->Object().GetComponent<AnimatorSync>()->SetTrigger("GetHit");
+    });
+    owner.In([&] { walkerOn(owner)->SetFloat("Blend", 0.5f); });
+    rig.RunFor(1);
+    for (TestApp* t : {&owner, &other}) {
+        EXPECT_EQ(walkerOn(*t)->values["Run"], 1);
+        EXPECT_EQ(walkerOn(*t)->fired["GetHit"], 1);
+    }
+    EXPECT_EQ(walkerOn(host)->values["Blend"], 0);
+    EXPECT_EQ(walkerOn(other)->values["Blend"], 0);
+
+    host.In([&] {
+        SceneObject& runner = Instantiate(Runner());
+        runner.GetComponent<NetworkedObject>()->Spawn();
+        auto* animator = runner.GetComponent<Animator>();
+        animator->SetBool("Run", true);
+        animator->SetInt("HitIndex", 4);
+        animator->SetFloat("Blend", 0.25f);
+    });
+    rig.RunFor(1);
+    other.In([&] {
+        Animator* animator = nullptr;
+        for (Animator* a : other->FindObjectsOfType<Animator>())
+            if (a->Object().TemplateName() == "Runner") animator = a;
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->GetBool("Run"));
+        EXPECT_EQ(animator->GetInt("HitIndex"), 4);
+        EXPECT_EQ(animator->GetFloat("Blend"), 0.25f);
+        EXPECT_FALSE(animator->applyRootMotion);  // the host's copy moves it
+    });
 }

@@ -59,18 +59,18 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
     RawClient raw(rig, peer);
     ASSERT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.StartClient(); }));
     rig.RunFor(0.5);
-    NetworkObjectId mine = 0, gone = 0;
+    NetworkedObjectId mine = 0, gone = 0;
     host.In([&] {
         SceneObject& player = Instantiate(ProbeTemplate());
-        player.GetComponent<NetworkObject>()->SpawnAsPlayerObject(1, false);
-        mine = player.GetComponent<NetworkObject>()->Id();
+        player.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(1, false);
+        mine = player.GetComponent<NetworkedObject>()->Id();
         SceneObject& spare = Instantiate(ProbeTemplate());
-        spare.GetComponent<NetworkObject>()->Spawn();
-        gone = spare.GetComponent<NetworkObject>()->Id();
-        spare.GetComponent<NetworkObject>()->Despawn();
+        spare.GetComponent<NetworkedObject>()->Spawn();
+        gone = spare.GetComponent<NetworkedObject>()->Id();
+        spare.GetComponent<NetworkedObject>()->Despawn();
     });
     rig.RunFor(0.5);
-    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+    const NetworkedObjectId door = NetRig::Find(host, "Door")->ObjectId();
 
     Writer nan = Body({mine, 0, 1});
     nan.F32(std::nanf(""));
@@ -105,6 +105,15 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
         {Frame(Value, Body({mine, 0, 1})), "wrong channel", Delivery::Unreliable},
         {Frame(Unreliable, Body({door, 0})), "does not own", Delivery::Unreliable},
     };
+    // The raw client finished loading the level: that notice counts once, its repetition not at all.
+    Writer loaded;
+    loaded.Text("Level");
+    loaded.Packed(1);
+    raw.Send(Frame(7, loaded));
+    rig.RunFor(0.2);
+    host.log().ExpectWarning("a second notice of the same load");
+    raw.Send(Frame(7, loaded));
+    rig.RunFor(1.1);
     for (const Case& c : cases) {
         if (std::string(c.log).find("owner may make") != std::string::npos)
             host.log().ExpectError(c.log);
@@ -167,7 +176,7 @@ TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
     rig.RunFor(0.5);
     RawClient raw(rig, peer);
     rig.RunFor(0.5);
-    const NetworkObjectId door = NetRig::Find(host, "Door")->ObjectId();
+    const NetworkedObjectId door = NetRig::Find(host, "Door")->ObjectId();
     Writer speed = Body({door, 0, 1});
     speed.F32(2);
     Writer text = Body({door, 0, 2});
@@ -223,4 +232,140 @@ TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
         for (const auto& entry : p->journal)  // a poke is anyone's to make; nothing else ran
             EXPECT_TRUE(entry == "spawn" || entry == "poke from 1") << entry;
     }
+}
+
+// A client checks what the host sends just as carefully.
+TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
+    constexpr std::uint8_t Welcome = 2, Load = 6, Despawn = 9;
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();  // lends its clock to the hand-made host
+    auto raw = rig.network.MakeTransport(lender.clock());
+    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.3);
+    TransportEvent e;
+    LinkId link = 0;
+    while (raw->Poll(e))
+        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
+    Writer welcome;
+    welcome.U16(NetworkController::ProtocolVersion);
+    welcome.Packed(1);
+    welcome.Packed(2);
+    welcome.Packed(0);
+    welcome.Packed(1);
+    raw->Send(link, Delivery::Reliable, Frame(Welcome, welcome));
+    rig.RunFor(0.3);
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+
+    auto spawn = [](const std::string& templateName, float x, std::uint64_t components) {
+        Writer w = Body({5, 0});
+        w.U8(0);
+        w.U8(0);
+        w.Text(templateName);
+        for (float v : {x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) w.F32(v);
+        w.Packed(components);
+        return w;
+    };
+    Writer sceneSpawn = Body({6, 0});
+    sceneSpawn.U8(0);
+    sceneSpawn.U8(1);
+    sceneSpawn.Packed(3);
+    Writer unknownScene;
+    unknownScene.Text("Nowhere");
+    unknownScene.Packed(1);
+    Writer despawn = Body({77});
+    despawn.U8(1);
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases = {
+        {Frame(Spawn, spawn("Dragon", 0, 0)), "unknown template 'Dragon'"},
+        {Frame(Spawn, spawn("Probe", std::nanf(""), 1)), "malformed spawn"},
+        {Frame(Spawn, spawn("Probe", 1, 3)), "malformed spawn"},  // values promised, none given
+        {Frame(Spawn, sceneSpawn), "malformed spawn"},
+        {Frame(Load, unknownScene), "unknown scene 'Nowhere'"},
+        {Frame(Despawn, despawn), "unknown object 77"},
+        {Frame(Welcome, welcome), "a second welcome"},
+        {Frame(99, Body({})), "unknown type 99"},
+    };
+    for (const auto& [bytes, log] : cases) {
+        client.log().ExpectWarning(log);
+        raw->Send(link, Delivery::Reliable, bytes);
+        rig.RunFor(1.1);
+    }
+    EXPECT_EQ(NetRig::Probes(client).size(), 0u);
+    EXPECT_EQ(client->ActiveScene().Name(), "Menu");
+    EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    raw->Shutdown();
+}
+
+// Damaged copies of a sound host's messages: the client keeps running, and logs nothing but drops.
+TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
+    constexpr std::uint8_t Welcome = 2, Load = 6, Despawn = 9, Joined = 4;
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();
+    auto raw = rig.network.MakeTransport(lender.clock());
+    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.3);
+    TransportEvent e;
+    LinkId link = 0;
+    while (raw->Poll(e))
+        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
+    Writer welcome;
+    welcome.U16(NetworkController::ProtocolVersion);
+    for (std::uint64_t v : {1, 2, 0, 1}) welcome.Packed(v);
+    raw->Send(link, Delivery::Reliable, Frame(Welcome, welcome));
+
+    Writer spawn = Body({5, 0});
+    spawn.U8(2);
+    spawn.U8(0);
+    spawn.Text("Probe");
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) spawn.F32(v);
+    spawn.Packed(1);
+    spawn.Packed(5);
+    Writer health;
+    health.I32(100);
+    Writer speed;
+    speed.F32(1);
+    Writer empty;
+    empty.Text("");
+    Writer none;
+    none.Packed(0);
+    for (const Writer* v : {&health, &speed, &empty, &none, &none}) spawn.Blob(v->Data());
+    Writer value = Body({5, 0, 0});
+    value.I32(50);
+    Writer shout = Body({5, 0, 2, 0});
+    for (float v : {1.0f, 2.0f, 3.0f}) shout.F32(v);
+    Writer despawn = Body({5});
+    despawn.U8(1);
+    Writer load;
+    load.Text("Level");
+    load.Packed(1);
+    const std::vector<std::vector<std::uint8_t>> seeds = {Frame(Spawn, spawn),      Frame(Value, value),
+                                                          Frame(Call, shout),       Frame(Despawn, despawn),
+                                                          Frame(Joined, Body({3})), Frame(Load, load)};
+
+    RandomSource random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = seeds[static_cast<std::size_t>(random.Range(0, 6))];
+        const int at = random.Range(0, static_cast<int>(bytes.size()));
+        switch (random.Range(0, 3)) {
+            case 0: bytes[static_cast<std::size_t>(at)] ^= static_cast<std::uint8_t>(1 << random.Range(0, 8)); break;
+            case 1: bytes.resize(static_cast<std::size_t>(at)); break;
+            default: bytes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(random.Next());
+        }
+        if (!bytes.empty() && (bytes[0] == 12 || bytes[0] == 3)) bytes[0] = Value;  // no sound farewell
+        raw->Send(link, random.Range(0, 8) ? Delivery::Reliable : Delivery::Unreliable, bytes);
+        if (round % 50 == 0) rig.Frames(1);
+    }
+    rig.RunFor(1);
+    for (const auto& line : client.log().Lines()) {
+        if (line.level == LogLevel::Info) continue;
+        EXPECT_TRUE(line.text.rfind("[Network] Dropped a message from the host", 0) == 0 ||
+                    line.text.find("more dropped messages") != std::string::npos)
+            << line.text;
+    }
+    client.log().Clear();  // all of them drops, as checked above
+    EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    raw->Shutdown();
 }

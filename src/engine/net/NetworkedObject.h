@@ -8,22 +8,22 @@
 /// Makes its object one object of the network session: the host spawns it, every peer then holds a copy
 /// with the same id, and one client owns it (the host unless told otherwise). Its components are those on
 /// its object and below.
-class NetworkObject : public Component {
+class NetworkedObject : public Component {
 public:
-    NetworkObjectId Id() const { return id_; }
-    ClientId OwnerClientId() const { return owner_; }
+    NetworkedObjectId Id() const { return id_; }
+    ClientId OwnerId() const { return owner_; }
     bool IsSpawned() const { return spawned_; }
     bool IsOwner() const;
-    bool IsOwnedByServer() const;
+    bool IsOwnedByHost() const;
     bool IsPlayerObject() const { return playerObject_; }
-    bool IsLocalPlayer() const { return playerObject_ && IsOwner(); }
+    bool IsLocalPlayerObject() const { return playerObject_ && IsOwner(); }
     bool DestroyWithScene() const { return destroyWithScene_; }
     /// Placed in a scene rather than made from a template.
     bool IsSceneObject() const { return sceneIndex_ >= 0; }
 
     /// On the host: spawns the object on every peer, owned by the host.
     void Spawn(bool destroyWithScene = true);
-    void SpawnWithOwnership(ClientId owner, bool destroyWithScene = true);
+    void SpawnOwnedBy(ClientId owner, bool destroyWithScene = true);
     /// Spawns it as the client's player object, owned by that client.
     void SpawnAsPlayerObject(ClientId owner, bool destroyWithScene = true);
     /// On the host: ends the object on every peer, destroying it when asked.
@@ -39,7 +39,7 @@ private:
 
     void CollectComponents();
 
-    NetworkObjectId id_ = 0;
+    NetworkedObjectId id_ = 0;
     ClientId owner_ = 0;
     bool spawned_ = false;
     bool announced_ = false;  ///< its spawn message has gone out (host)
@@ -52,18 +52,18 @@ private:
 };
 
 /// A networked object named by its id, as it travels between peers.
-struct NetworkObjectReference {
-    NetworkObjectId id = 0;
+struct NetworkedObjectRef {
+    NetworkedObjectId id = 0;
 
-    NetworkObjectReference() = default;
-    NetworkObjectReference(const NetworkObject& object) : id(object.Id()) {}
+    NetworkedObjectRef() = default;
+    NetworkedObjectRef(const NetworkedObject& object) : id(object.Id()) {}
     /// The object on this peer, or nullptr when it is not (or no longer) spawned here.
-    NetworkObject* TryGet() const;
-    bool operator==(const NetworkObjectReference&) const = default;
+    NetworkedObject* Resolve() const;
+    bool operator==(const NetworkedObjectRef&) const = default;
 };
 
 template <>
-struct Wire<NetworkObjectReference> {
-    static void Write(Writer& w, const NetworkObjectReference& v) { w.Packed(v.id); }
-    static bool Read(Reader& r, NetworkObjectReference& v) { return r.Packed(v.id); }
+struct Wire<NetworkedObjectRef> {
+    static void Write(Writer& w, const NetworkedObjectRef& v) { w.Packed(v.id); }
+    static bool Read(Reader& r, NetworkedObjectRef& v) { return r.Packed(v.id); }
 };

@@ -1,4 +1,4 @@
-#include "engine/net/NetworkObject.h"
+#include "engine/net/NetworkedObject.h"
 
 #include "engine/base/Log.h"
 #include "engine/net/NetworkController.h"
@@ -8,43 +8,41 @@ namespace {
 NetworkController* Controller() { return NetworkController::Instance().Get(); }
 }  // namespace
 
-bool NetworkObject::IsOwner() const {
+bool NetworkedObject::IsOwner() const {
     NetworkController* c = Controller();
     return spawned_ && c && c->IsListening() && owner_ == c->LocalClientId();
 }
 
-bool NetworkObject::IsOwnedByServer() const { return owner_ == NetworkController::HostClientId; }
+bool NetworkedObject::IsOwnedByHost() const { return owner_ == NetworkController::HostClientId; }
 
-void NetworkObject::Spawn(bool destroyWithScene) {
-    SpawnWithOwnership(NetworkController::HostClientId, destroyWithScene);
-}
+void NetworkedObject::Spawn(bool destroyWithScene) { SpawnOwnedBy(NetworkController::HostClientId, destroyWithScene); }
 
-void NetworkObject::SpawnWithOwnership(ClientId owner, bool destroyWithScene) {
+void NetworkedObject::SpawnOwnedBy(ClientId owner, bool destroyWithScene) {
     if (NetworkController* c = Controller())
         c->SpawnOnHost(*this, owner, false, destroyWithScene);
     else
         Log::Error("[Network] {} cannot be spawned: there is no network session", Object().Name());
 }
 
-void NetworkObject::SpawnAsPlayerObject(ClientId owner, bool destroyWithScene) {
+void NetworkedObject::SpawnAsPlayerObject(ClientId owner, bool destroyWithScene) {
     if (NetworkController* c = Controller())
         c->SpawnOnHost(*this, owner, true, destroyWithScene);
     else
         Log::Error("[Network] {} cannot be spawned: there is no network session", Object().Name());
 }
 
-void NetworkObject::Despawn(bool destroy) {
+void NetworkedObject::Despawn(bool destroy) {
     if (NetworkController* c = Controller())
         c->DespawnOnHost(*this, destroy);
     else
         Log::Error("[Network] {} cannot be despawned: there is no network session", Object().Name());
 }
 
-void NetworkObject::OnDestroy() {
+void NetworkedObject::OnDestroy() {
     if (NetworkController* c = Controller()) c->ObjectDestroyed(*this);
 }
 
-void NetworkObject::CollectComponents() {
+void NetworkedObject::CollectComponents() {
     networked_ = Object().GetComponentsInChildren<NetworkedComponent>(true);
     for (std::size_t i = 0; i < networked_.size(); ++i) {
         networked_[i]->index_ = static_cast<std::uint32_t>(i);
@@ -52,7 +50,7 @@ void NetworkObject::CollectComponents() {
     }
 }
 
-NetworkObject* NetworkObjectReference::TryGet() const {
+NetworkedObject* NetworkedObjectRef::Resolve() const {
     NetworkController* c = Controller();
     return c && id != 0 ? c->SpawnedObject(id) : nullptr;
 }

@@ -1,0 +1,31 @@
+#include "characters/hub/CharacterBasic.h"
+
+#include "characters/health/HealthSystem.h"
+#include "characters/health/PlayerTracker.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Character {
+
+Character::HealthSystem* CharacterBasic::HealthSystem() const {
+    if (!healthSystem) Log::Error("HealthSystem component is missing on Character {}!", Object().Name());
+    return healthSystem.Get();
+}
+
+void CharacterBasic::OnSpawned() {
+    if (!healthSystem) Log::Error("HealthSystem component is missing on Character!");
+
+    if (IsServer() && characterType == CharacterType::Player) {
+        if (auto tracker = PlayerTracker::Instance())
+            tracker->RegisterPlayer(this);
+        else
+            Log::Error("[Character] PlayerTracker.Instance is NULL! Add PlayerTracker to scene.");
+    }
+}
+
+void CharacterBasic::OnDespawned() {
+    if (IsServer() && characterType == CharacterType::Player)
+        if (auto tracker = PlayerTracker::Instance()) tracker->UnregisterPlayer(this);
+}
+
+}  // namespace Character

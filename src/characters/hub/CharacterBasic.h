@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "characters/hub/CharacterType.h"
+#include "engine/base/Ref.h"
+#include "engine/net/NetworkedComponent.h"
+
+namespace Character {
+
+class HealthSystem;
+
+/// The networked centre of every character, player or enemy: its type and its companions on the same
+/// object. The host keeps its player characters on the level's tracker.
+class CharacterBasic : public NetworkedComponent {
+public:
+    CharacterType characterType = CharacterType::Turret;
+    Ref<Character::HealthSystem> healthSystem;
+
+    /// The companion, or empty with an error naming this character.
+    Character::HealthSystem* HealthSystem() const;
+
+protected:
+    void OnSpawned() override;
+    void OnDespawned() override;
+};
+
+}  // namespace Character

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "characters/health/HealthSystem.h"
+#include "characters/health/PlayerTracker.h"
+#include "characters/health/VictoryTrigger.h"
+#include "characters/hub/CharacterBasic.h"
+#include "core/flow/GameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderers.h"
+#include "progression/save/CloudSaveManager.h"
+#include "support/NetworkRig.h"
+
+/// A level with the tracker and an exit zone, characters with a hub and health, and the game-flow hub
+/// and save manager kept from the menu; each device notes the game-flow events it hears.
+class LevelRig : public NetworkRig {
+public:
+    static constexpr int LivingLayer = 8;
+    static constexpr int DeadLayer = 9;
+
+    static Template CharacterTemplate(const char* name, Character::CharacterType type) {
+        return Template(name, [type](SceneObject& root) {
+            root.AddComponent<NetworkedObject>();
+            auto& hub = root.AddComponent<Character::CharacterBasic>();
+            hub.characterType = type;
+            auto& health = root.AddComponent<Character::HealthSystem>();
+            health.maxHealth = 100;
+            health.originalLayer = 1u << LivingLayer;
+            health.deadLayer = 1u << DeadLayer;
+            hub.healthSystem = &health;
+            root.AddComponent<AudioSource>();
+            root.AddComponent<CapsuleCollider>();
+            root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+        });
+    }
+    static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
+    static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
+
+    static std::vector<SceneDefinition> Scenes() {
+        return {{"Main Menu",
+                 [](Scene& s) {
+                     auto& manager = s.AddObject("NetworkManager");
+                     manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker()};
+                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
+                     s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+                 }},
+                {"Level 1", [](Scene& s) {
+                     auto& tracker = s.AddObject("PlayerTracker");
+                     tracker.AddComponent<NetworkedObject>();
+                     tracker.AddComponent<Character::PlayerTracker>();
+                     auto& exit = s.AddObject("Exit");
+                     exit.SetPosition({0, 0, 50});
+                     exit.AddComponent<NetworkedObject>();
+                     exit.AddComponent<General::Managers::VictoryTrigger>();
+                     auto& zone = exit.AddComponent<BoxCollider>();
+                     zone.SetSize({10, 4, 10});
+                     zone.SetIsTrigger(true);
+                 }}};
+    }
+
+    /// A device on the menu; its network manager is kept across loads and its game-flow events noted.
+    TestApp& Add() {
+        TestApp& t = NetworkRig::Add(Scenes());
+        t.In([&] {
+            t->KeepAcrossLoads(*t->FindObject("NetworkManager"));
+            auto& hub = *Managers::GameManager::Instance();
+            auto& notes = events[&t];
+            hub.OnAllPlayersDead.Add(&hub, [&notes] { notes.push_back("all down"); });
+            hub.OnGameOver.Add(&hub, [&notes] { notes.push_back("game over"); });
+            hub.OnGameVictory.Add(&hub, [&notes] { notes.push_back("victory"); });
+        });
+        return t;
+    }
+
+    /// The host in the level with `clients` clients joined.
+    TestApp& Host(int clients = 0) {
+        TestApp& host = Add();
+        for (int i = 0; i < clients; ++i) Add();
+        Net(host, [](NetworkController& n) {
+            // As the level's disconnect handler does, the player of a client who left goes with it.
+            n.OnClientDisconnected.Add(&n, [&n](ClientId client) {
+                if (NetworkedObject* player = n.PlayerObjectOf(client)) player->Despawn(true);
+            });
+            return n.StartHost() && n.LoadScene("Level 1");
+        });
+        for (std::size_t i = 1; i < apps.size(); ++i)
+            Net(*apps[i], [](NetworkController& n) { return n.StartClient(); });
+        RunFor(1);
+        return host;
+    }
+
+    /// Spawns a client's player character on the host; the peers see it half a second later.
+    NetworkedObjectId SpawnPlayer(ClientId client, Vector3 at = {}) {
+        NetworkedObjectId id = 0;
+        apps.front()->In([&] {
+            SceneObject& o = Instantiate(Player(), at, Math::Identity);
+            o.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(client, false);
+            id = o.GetComponent<NetworkedObject>()->Id();
+        });
+        RunFor(0.5);
+        return id;
+    }
+    NetworkedObjectId SpawnEnemy(Vector3 at = {}) {
+        NetworkedObjectId id = 0;
+        apps.front()->In([&] {
+            SceneObject& o = Instantiate(Walker(), at, Math::Identity);
+            o.GetComponent<NetworkedObject>()->Spawn();
+            id = o.GetComponent<NetworkedObject>()->Id();
+        });
+        RunFor(0.5);
+        return id;
+    }
+
+    /// The health of a spawned character as this device sees it.
+    static Character::HealthSystem* Health(TestApp& t, NetworkedObjectId id) {
+        return Net(t, [&](NetworkController& n) {
+            NetworkedObject* o = n.SpawnedObject(id);
+            return o ? o->GetComponent<Character::HealthSystem>() : nullptr;
+        });
+    }
+
+    /// Runs `body` on the device, then lets the messages it caused arrive everywhere.
+    template <class F>
+    void On(TestApp& t, F&& body) {
+        t.In(body);
+        RunFor(0.5);
+    }
+
+    std::map<TestApp*, std::vector<std::string>> events;
+};

@@ -151,3 +151,22 @@ TEST(PlayThrough, DashTheTutorialDoorOpenThenClearBothRoomsAndWalkOut) {
     EXPECT_GE(bot.overdrives, 1);
     EXPECT_FALSE(health.IsDead());
 }
+
+TEST(PlayThrough, TheTutorialClipShowsWhileThePlayerStandsInItsZone) {
+    TestApp t{Content::Legacy::BuildList()};
+    t.Frame();
+    SceneObject& video = *t->FindObject("Tutorial Screen")->Find("Tutorial Video");
+    SceneObject& player = *t->FindObject("Player one");
+    Bot bot{t, player};
+    // The body glides to a stop; only a standstill shows the clip.
+    t.RunFor(0.5);
+    EXPECT_FALSE(video.ActiveSelf());
+    t.RunFor(8);
+    EXPECT_TRUE(video.ActiveSelf());
+    bot.Move({1, 0});
+    t.RunFor(0.3);
+    EXPECT_FALSE(video.ActiveSelf());
+    bot.Move({0, 0});
+    t.RunFor(8);
+    EXPECT_TRUE(video.ActiveSelf());
+}

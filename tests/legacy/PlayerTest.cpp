@@ -214,3 +214,16 @@ TEST_F(Arena, HealthIsReadOnceAFrameAndTheBarShowsThePercentage) {
     t.Frame();
     EXPECT_EQ(label->Text(), "33%");
 }
+
+TEST_F(Arena, StandingForMoreThanThreeSecondsLooksAway) {
+    auto* animator = movement->Object().GetComponentInChildren<Animator>();
+    t.RunFor(2.9);
+    EXPECT_FALSE(animator->GetBool("AFK"));
+    t.RunFor(0.3);
+    EXPECT_TRUE(animator->GetBool("AFK"));
+    Move({1, 0});
+    t.Frame();
+    t.Frame();
+    EXPECT_FALSE(animator->GetBool("AFK"));
+    EXPECT_GT(animator->GetFloat("MoveValue"), 0);
+}

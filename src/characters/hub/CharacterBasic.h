@@ -5,6 +5,7 @@
 #include "characters/hub/CharacterType.h"
 #include "engine/base/Ref.h"
 #include "engine/net/NetworkedComponent.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Character {
 
@@ -16,6 +17,8 @@ class CharacterBasic : public NetworkedComponent {
 public:
     CharacterType characterType = CharacterType::Turret;
     Ref<Character::HealthSystem> healthSystem;
+    /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
+    Ref<SceneObject> aimTargetHolder;
 
     /// The companion, or empty with an error naming this character.
     Character::HealthSystem* HealthSystem() const;

@@ -8,6 +8,8 @@
 #include "characters/health/PlayerTracker.h"
 #include "characters/health/VictoryTrigger.h"
 #include "characters/hub/CharacterBasic.h"
+#include "characters/presentation/CameraShaker.h"
+#include "characters/presentation/NetworkFollowCamera.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
@@ -66,7 +68,14 @@ public:
                 c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
                 selector.weaponModesConfig.push_back(c);
             }
-            root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            root.GetComponent<Character::CharacterBasic>()->projectileSpawner =
+                &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
+            camera.trackingTarget = &root;
+            camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {
+                c.AddComponent<VirtualCamera>().frequencyGain = 0;
+                c.AddComponent<General::CameraShaker>();
+            });
         });
         return gunner;
     }

@@ -26,6 +26,25 @@ bool IsSafeName(const std::string& name) {
     return true;
 }
 
+/// The address of a local file: every byte of the path but letters, digits, "-._~" and '/' is
+/// percent-encoded, so a folder named with a blank, '#' or '%' still names the file.
+std::string FileAddress(const fs::path& file) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string address = "file://";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            std::string_view("-._~/").find(c) != std::string_view::npos) {
+            address += c;
+        } else {
+            address += '%';
+            address += hex[byte >> 4];
+            address += hex[byte & 15];
+        }
+    }
+    return address;
+}
+
 struct Metadata {
     std::int64_t playedMilliseconds = 0;
     std::string description;
@@ -79,7 +98,7 @@ LocalAccount::~LocalAccount() {
 std::string LocalAccount::GetUserId() const { return signedIn_ ? userName_ : std::string(); }
 std::string LocalAccount::GetUserDisplayName() const { return signedIn_ ? userName_ : std::string(); }
 std::string LocalAccount::GetUserImageUrl() const {
-    return signedIn_ && !face_.empty() ? "file://" + face_.string() : std::string();
+    return signedIn_ && !face_.empty() ? FileAddress(face_) : std::string();
 }
 
 void LocalAccount::Authenticate(const Tracked& owner, SignInCallback callback) { SignIn(owner, std::move(callback)); }

@@ -16,6 +16,7 @@ PlatformServices PlatformServices::Local() {
     services.account = std::make_shared<LocalAccount>(folder);
     services.cloud = std::make_shared<LocalCloudStore>(folder);
     services.web = std::make_shared<CurlWebDownload>();
+    services.preferences = std::make_shared<LocalPreferences>(folder / "preferences.json");
     return services;
 }
 

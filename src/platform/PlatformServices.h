@@ -4,6 +4,7 @@
 
 #include "platform/Account.h"
 #include "platform/CloudStore.h"
+#include "platform/Preferences.h"
 #include "platform/WebDownload.h"
 
 class Device;
@@ -14,6 +15,7 @@ struct PlatformServices {
     std::shared_ptr<AccountService> account;
     std::shared_ptr<CloudStore> cloud;
     std::shared_ptr<WebDownload> web;
+    std::shared_ptr<Preferences> preferences;
 
     static PlatformServices& Of(Device& device);
     /// The running device's services.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/Scenes.h"
 #include "core/audio/AudioManager.h"
 #include "core/input/InputManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/UiSystem.h"
@@ -48,8 +51,40 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     Press(t, "Close");
     t.RunFor(0.5);
     EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
+
+    // Escape closes the topmost window, one at a time.
+    Press(t, "Play");
+    Press(t, "Settings");
+    t.RunFor(0.5);
+    auto escape = [&] {
+        InputSystem::Current().Feed(InputEvent::KeyDown(Key::Escape));
+        t.Frame();
+        InputSystem::Current().Feed(InputEvent::KeyUp(Key::Escape));
+        t.RunFor(0.5);
+    };
+    escape();
+    EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
+    EXPECT_NE(t->FindObject("Level Panel"), nullptr);
+    escape();
+    EXPECT_EQ(t->FindObject("Level Panel"), nullptr);
     Press(t, "Quit");
     EXPECT_TRUE(t->QuitRequested());
+}
+
+TEST(MainMenu, ItsMusicIsHeardNeitherSilentNorClipped) {
+    TestApp t(Content::BuildList());
+    if (!AudioSystem::Current().OpenLoopback(44100)) GTEST_SKIP() << "OpenAL Soft's loopback output is missing";
+    t.Frames(2);
+    const std::vector<float> samples = AudioSystem::Current().RenderSamples(2 * 44100);
+    double energy = 0;
+    float peak = 0;
+    for (float s : samples) {
+        energy += static_cast<double>(s) * s;
+        peak = std::max(peak, std::abs(s));
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(samples.size()));
+    EXPECT_GT(rms, 0.02);
+    EXPECT_LT(peak, 0.99f);
 }
 
 }  // namespace

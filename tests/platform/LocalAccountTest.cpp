@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/CurlWebDownload.h"
 #include "platform/DataFolder.h"
 #include "platform/RealTime.h"
 #include "platform/TempFolder.h"
@@ -139,18 +140,23 @@ namespace {
 
 TEST(LocalAccount, OffersTheFacePictureOfTheHomeFolder) {
     TestApp t;
-    TempFolder home;
-    ::setenv("HOME", home.path().c_str(), 1);
+    TempFolder temp;
+    const fs::path home = temp.path() / "my home #1%";
+    fs::create_directory(home);
+    ::setenv("HOME", home.c_str(), 1);
     {
-        LocalAccount account(home.path() / "data");
+        LocalAccount account(home / "data");
         EXPECT_EQ(account.GetUserImageUrl(), "");  // signed out
     }
-    std::ofstream(home.path() / ".face") << "picture";
-    LocalAccount account(home.path() / "data");
+    std::ofstream(home / ".face") << "picture";
+    LocalAccount account(home / "data");
     Tracked owner;
     account.Authenticate(owner, [](SignInStatus) {});
     ASSERT_TRUE(FramesUntil(t, [&] { return account.IsAuthenticated(); }));
-    EXPECT_EQ(account.GetUserImageUrl(), "file://" + (home.path() / ".face").string());
+    const std::string url = account.GetUserImageUrl();
+    EXPECT_EQ(url, "file://" + temp.path().string() + "/my%20home%20%231%25/.face");
+    // The address reaches the file: what fails is only that it holds no picture.
+    EXPECT_EQ(CurlWebDownload::Fetch(url).error, "the download is not a picture");
 }
 
 }  // namespace

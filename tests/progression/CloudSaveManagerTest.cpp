@@ -184,6 +184,13 @@ TEST_F(SaveManager, AFirstSignInWithoutASavedGameNamesThePlayerAndSavesAtOnce) {
     t.Frames(3);
     EXPECT_NE(data().playerAvatar, nullptr);
     EXPECT_NE(account->stored->find(R"("playerAvatar":null)"), std::string::npos);
+
+    // Another account's record does not take this one's picture.
+    account->id = "player-8";
+    manager().WaitAndLoadFromCloud();
+    t.Frames(3);
+    EXPECT_EQ(loads, 3);
+    EXPECT_EQ(data().playerAvatar, nullptr);
 }
 
 TEST_F(SaveManager, AFailedPictureDownloadOnlyWarns) {

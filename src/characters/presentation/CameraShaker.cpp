@@ -9,7 +9,7 @@
 namespace General {
 
 void CameraShaker::OnCreate() {
-    _perlinNoise = GetComponent<VirtualCamera>();
+    _perlinNoise = GetComponent<CameraNoise>();
     if (!_perlinNoise) Log::Error("[CameraShaker] {} has no camera noise to shake.", Object().Name());
 }
 
@@ -35,17 +35,17 @@ void CameraShaker::OnDestroy() {
 
 void CameraShaker::ShakeCamera(float amplitude, float frequency, float duration) {
     if (!_perlinNoise) return;
-    VirtualCamera* noise = _perlinNoise;
+    CameraNoise* noise = _perlinNoise;
     const float half = duration / 2;
-    auto gain = [&](float VirtualCamera::*field, float peak) {
+    auto gain = [&](float CameraNoise::*field, float peak) {
         auto get = [noise, field] { return noise->*field; };
         auto set = [noise, field](float v) { noise->*field = v; };
         Tween::Sequence(this)
             .Append(Tween::To(this, get, set, peak, half).SetEase(Ease::OutQuad))
             .Append(Tween::To(this, get, set, 0, half).SetStart(peak).SetEase(Ease::InQuad));
     };
-    gain(&VirtualCamera::amplitudeGain, amplitude);
-    gain(&VirtualCamera::frequencyGain, frequency);
+    gain(&CameraNoise::amplitudeGain, amplitude);
+    gain(&CameraNoise::frequencyGain, frequency);
 }
 
 }  // namespace General

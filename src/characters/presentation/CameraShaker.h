@@ -41,8 +41,7 @@ protected:
 
 private:
     Ref<Character::CharacterBasic> _mainCharacterBasic;
-    /// The camera whose noise gains the shakes drive.
-    VirtualCamera* _perlinNoise = nullptr;
+    CameraNoise* _perlinNoise = nullptr;
 };
 
 }  // namespace General

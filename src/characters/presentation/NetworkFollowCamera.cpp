@@ -41,9 +41,10 @@ void NetworkFollowCamera::AddFollow() {
         Log::Warning("[NetworkFollowCamera] Camera not initialised; cannot add the follow behaviour.");
         return;
     }
-    _followComponent = _followCamera;
-    _followComponent->damping = NotNegative(positionDamping);
-    _followComponent->followOffset = followOffset;
+    auto& follow = _followCamera->Object().AddComponent<CameraFollow>();  // world axes: it never turns with us
+    follow.damping = NotNegative(positionDamping);
+    follow.followOffset = followOffset;
+    _followComponent = &follow;
     Log::Info("[NetworkFollowCamera] Following {} in world space", trackingTarget ? trackingTarget->Name() : "nothing");
 }
 
@@ -52,14 +53,12 @@ void NetworkFollowCamera::AddLookAt() {
         Log::Warning("[NetworkFollowCamera] Camera not initialised; cannot add the look-at behaviour.");
         return;
     }
-    // It turns toward its target (the tracked point, unless the template names one) for a moment, then
-    // keeps that angle while only the follow moves it.
-    _lookAtComponent = _followCamera;
-    const bool named = static_cast<bool>(_followCamera->lookAt);
-    if (!named) _followCamera->lookAt = trackingTarget;
-    Ref<VirtualCamera> camera = _followCamera;
-    Tween::DelayedCall(camera.Get(), 0.2f, [camera] {
-        if (camera) camera->lookAt.Reset();
+    // It turns toward the player for a moment, then keeps that angle while only the follow moves it.
+    auto& lookAt = _followCamera->Object().AddComponent<CameraHardLookAt>();
+    _lookAtComponent = &lookAt;
+    Ref<CameraHardLookAt> added = &lookAt;
+    Tween::DelayedCall(&lookAt, 0.2f, [added] {
+        if (added) Destroy(*added.Get());
     });
 }
 

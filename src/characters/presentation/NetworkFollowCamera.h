@@ -35,9 +35,8 @@ private:
     void AddLookAt();
 
     Ref<VirtualCamera> _followCamera;
-    /// The camera's follow and its first aim: this engine's virtual camera carries both itself.
-    Ref<VirtualCamera> _followComponent;
-    Ref<VirtualCamera> _lookAtComponent;
+    Ref<CameraFollow> _followComponent;
+    Ref<CameraHardLookAt> _lookAtComponent;
 };
 
 }  // namespace Character

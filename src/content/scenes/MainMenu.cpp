@@ -2,6 +2,8 @@
 
 #include "content/input/PlayerActions.h"
 #include "content/sounds/Synth.h"
+#include "content/ui/BackKey.h"
+#include "content/ui/Channels.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
@@ -35,6 +37,15 @@ void SignIn(Scene& scene) { scene.AddObject("PlayGamesAuthenticator").AddCompone
 using namespace Styles;
 using UI::Animator::PopupAnimator;
 using UI::Animator::SlideAnimator;
+
+/// Answers the quit channel by quitting through the game-flow hub.
+void QuitWiring(Scene& scene) {
+    auto& listener = scene.AddObject("Quit Wiring").AddComponent<EventChannel::EventListener<>>();
+    listener.eventChannelSO = Channels::Current().quitRequested;
+    listener.responseEvent = std::vector<EventChannel::EventListener<>::Response>{[](EventChannel::Empty) {
+        if (auto game = Managers::GameManager::Instance()) game->QuitApplication();
+    }};
+}
 
 void Services(Scene& scene) {
     scene.AddObject("GameManager").AddComponent<Managers::GameManager>();
@@ -95,14 +106,18 @@ void Backdrop(Scene& scene) {
     auto& orbit = rig.AddComponent<Orbit>();
     orbit.centre = centre.LocalPosition();
     orbit.radius = 4;
-    auto& view = scene.AddObject("Menu Camera").AddComponent<VirtualCamera>();
+    SceneObject& menuCamera = scene.AddObject("Menu Camera");
+    auto& view = menuCamera.AddComponent<VirtualCamera>();
     view.follow = &rig;
     view.lookAt = &centre;
-    view.followOffset = {0, 11, -13};
-    view.damping = {1.5f, 1.5f, 1.5f};
     view.fieldOfView = 45;
-    view.amplitudeGain = 0.25f;
-    view.frequencyGain = 0.2f;
+    auto& body = menuCamera.AddComponent<CameraFollow>();
+    body.followOffset = {0, 11, -13};
+    body.damping = {1.5f, 1.5f, 1.5f};
+    menuCamera.AddComponent<CameraHardLookAt>();
+    auto& sway = menuCamera.AddComponent<CameraNoise>();
+    sway.amplitudeGain = 0.25f;
+    sway.frequencyGain = 0.2f;
 
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = ScreenLook();
 }
@@ -122,10 +137,9 @@ SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObje
     items.emplace_back(MenuButton(panel.Object(), "Settings", "SETTINGS", {0.5f, 1}, {460, 110}, {0, -210},
                                   Palette::PanelEdge, open(settings))
                            .GetComponent<RectTransform>());
-    items.emplace_back(
-        MenuButton(panel.Object(), "Quit", "QUIT", {0.5f, 1}, {460, 110}, {0, -350}, Palette::Locked, [] {
-            if (auto game = Managers::GameManager::Instance()) game->QuitApplication();
-        }).GetComponent<RectTransform>());
+    items.emplace_back(MenuButton(panel.Object(), "Quit", "QUIT", {0.5f, 1}, {460, 110}, {0, -350}, Palette::Locked,
+                                  [quit = Channels::Current().quitRequested] { quit->Invoke({}); })
+                           .GetComponent<RectTransform>());
     auto& popup = panel.Object().AddComponent<PopupAnimator>();
     popup.itemsToPopUp = items;
     popup.popupDelayStep = 0.08f;
@@ -188,7 +202,7 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
     Blocker(object);
     Image& window = Panel(object, "Window", {0.5f, 0.5f}, {720, 560});
     SceneObject& w = window.Object();
-    Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -70}).Object(), "SETTINGS", 60, Palette::Text);
+    Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -60}).Object(), "SETTINGS", 60, Palette::Text);
 
     auto toggle = [&](const char* name, float y, bool music) {
         auto on = std::make_shared<bool>(true);
@@ -211,8 +225,8 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
         });
         return &button;
     };
-    Button* musicButton = toggle("MUSIC", -160, true);
-    Button* soundButton = toggle("SOUND", -285, false);
+    Button* musicButton = toggle("MUSIC", -185, true);
+    Button* soundButton = toggle("SOUND", -305, false);
 
     auto& popup = object.AddComponent<PopupAnimator>();
     Button& close = MenuButton(w, "Close", "CLOSE", {0.5f, 0}, {300, 90}, {0, 45}, Palette::Accent, nullptr);
@@ -250,6 +264,15 @@ void Interface(Scene& scene) {
     SceneObject& levels = LevelPanel(safe);
     SceneObject& settings = SettingsWindow(root);
     MainPanel(safe, &levels, &settings);
+    Ref<SceneObject> levelsRef = &levels, settingsRef = &settings;
+    auto isOpen = [](Ref<SceneObject> window) { return [window] { return window && window->ActiveSelf(); }; };
+    root.AddComponent<BackKey>().windows = {
+        {isOpen(settingsRef),
+         [settingsRef] {
+             if (auto* popup = settingsRef->GetComponent<PopupAnimator>()) popup->Close();
+         }},
+        {isOpen(levelsRef), [levelsRef] { levelsRef->SetActive(false); }},
+    };
     RectTransform& version = Box(safe, "Version", {1, 0}, {400, 50}, {-230, 40});
     Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleRight);
 }
@@ -258,6 +281,7 @@ void Interface(Scene& scene) {
 
 void BuildMainMenu(Scene& scene) {
     Services(scene);
+    QuitWiring(scene);
     SaveServices(scene);
     SignIn(scene);
     Backdrop(scene);

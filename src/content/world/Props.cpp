@@ -1,6 +1,7 @@
 #include "content/world/Props.h"
 
 #include "content/ui/Palette.h"
+#include "content/world/GlowPulse.h"
 
 namespace Content::Props {
 
@@ -39,6 +40,13 @@ MeshRenderer& Pillar(Scene& scene, Vector3 at, Color glow) {
     Material& light = Shape(ring, band, Palette::Metal).Material();
     light.EnableKeyword("_EMISSION");
     light.SetColor("_EmissionColor", glow * 2.5f);
+    static const auto orb = Mesh::Sphere(0.5f, 16);
+    SceneObject& lamp = object.AddChild("Lamp");
+    lamp.SetLocalPosition({0, 0.56f, 0});
+    lamp.SetLocalScale({0.6f, 0.15f, 0.6f});
+    Material& lampLight = Shape(lamp, orb, glow).Material();
+    lampLight.EnableKeyword("_EMISSION");
+    lampLight.SetColor("_EmissionColor", glow * 1.5f);
     return renderer;
 }
 
@@ -47,8 +55,10 @@ MeshRenderer& ExitPad(Scene& scene, Vector3 at) {
     SceneObject& object = scene.AddObject("Exit Pad");
     object.SetLocalPosition(at + Vector3{0, 0.04f, 0});
     MeshRenderer& renderer = Shape(object, mesh, Palette::Teal * 0.25f);
-    renderer.Material().EnableKeyword("_EMISSION");
-    renderer.Material().SetColor("_EmissionColor", Palette::Teal * 0.6f);
+    auto& pulse = object.AddComponent<GlowPulse>();
+    pulse.glow = Palette::Teal;
+    pulse.low = 0.35f;
+    pulse.high = 1.1f;
     return renderer;
 }
 

@@ -44,11 +44,11 @@ void AudioManager::OnCreate() {
     auto& instance = InstanceSlot<AudioManager>();
     if (instance && instance != this) {
         Destroy(Object());
-        return;
+    } else {
+        instance = this;
+        Application::Current().KeepAcrossLoads(Object());
     }
-    instance = this;
-    Application::Current().KeepAcrossLoads(Object());
-    BuildCatalogue();
+    BuildCatalogue();  // a copy on its way out builds and checks its own as well
 }
 
 void AudioManager::BuildCatalogue() {

@@ -27,35 +27,42 @@ float Wave(double t, float a, float b, float c) {
 void VirtualCameraBase::OnEnable() { enabledOrder_ = ++EnableCounter(); }
 
 void VirtualCamera::UpdateCamera(float deltaTime, bool cut) {
-    noiseTime_ += static_cast<double>(deltaTime) * frequencyGain;
-    Vector3 target = Object().Position();
-    if (follow) target = follow->Position() + followOffset;
-    if (cut) {
-        position_ = target;
-    } else {
-        const Vector3 delta = target - position_;
-        position_ += Vector3{Damped(delta.x, damping.x, deltaTime), Damped(delta.y, damping.y, deltaTime),
-                             Damped(delta.z, damping.z, deltaTime)};
+    Vector3 position = Object().Position();
+    Quaternion rotation = Object().Rotation();
+    auto* body = GetComponent<CameraFollow>();
+    if (body && body->IsActiveAndEnabled() && follow) {
+        const Vector3 target = follow->Position() + body->followOffset;
+        if (cut) {
+            position = target;
+        } else {
+            const Vector3 delta = target - position;
+            const Vector3 d = glm::max(body->damping, Vector3{0, 0, 0});
+            position += Vector3{Damped(delta.x, d.x, deltaTime), Damped(delta.y, d.y, deltaTime),
+                                Damped(delta.z, d.z, deltaTime)};
+        }
     }
-    rotation_ = Object().Rotation();
-    if (lookAt) {
-        const Vector3 direction = lookAt->Position() - position_;
-        if (Math::SqrLength(direction) > 1e-10f) rotation_ = Math::LookRotation(direction);
+    auto* aim = GetComponent<CameraHardLookAt>();
+    SceneObject* target = lookAt ? lookAt.Get() : follow.Get();
+    if (aim && aim->IsActiveAndEnabled() && target) {
+        const Vector3 direction = target->Position() - position;
+        if (Math::SqrLength(direction) > 1e-10f) rotation = Math::LookRotation(direction);
     }
-    Object().SetPositionAndRotation(position_, rotation_);
+    if (auto* noise = GetComponent<CameraNoise>()) noiseTime_ += static_cast<double>(deltaTime) * noise->frequencyGain;
+    Object().SetPositionAndRotation(position, rotation);
 }
 
 CameraPose VirtualCamera::Pose() const {
-    CameraPose pose{position_, rotation_, fieldOfView};
-    if (amplitudeGain != 0) {
+    const SceneObject& o = Object();
+    CameraPose pose{o.Position(), o.Rotation(), fieldOfView};
+    auto* noise = GetComponent<CameraNoise>();
+    if (noise && noise->IsActiveAndEnabled() && noise->amplitudeGain != 0) {
         const double t = noiseTime_ * 6.2831853;
+        const float gain = noise->amplitudeGain;
         const Vector3 angles =
-            Vector3{Wave(t, 2.1f, 5.3f, 11.7f), Wave(t, 1.7f, 4.1f, 13.1f), Wave(t, 1.3f, 3.7f, 9.9f)} *
-            (amplitudeGain * 1.5f);
-        const Vector3 offset =
-            Vector3{Wave(t, 3.1f, 7.3f, 12.9f), Wave(t, 2.9f, 6.1f, 14.3f), 0} * (amplitudeGain * 0.08f);
-        pose.rotation = rotation_ * Math::Euler(angles);
-        pose.position = position_ + Math::Rotate(rotation_, offset);
+            Vector3{Wave(t, 2.1f, 5.3f, 11.7f), Wave(t, 1.7f, 4.1f, 13.1f), Wave(t, 1.3f, 3.7f, 9.9f)} * (gain * 1.5f);
+        const Vector3 offset = Vector3{Wave(t, 3.1f, 7.3f, 12.9f), Wave(t, 2.9f, 6.1f, 14.3f), 0} * (gain * 0.08f);
+        pose.rotation = pose.rotation * Math::Euler(angles);
+        pose.position += Math::Rotate(o.Rotation(), offset);
     }
     return pose;
 }

@@ -34,26 +34,41 @@ private:
     std::uint64_t enabledOrder_ = 0;
 };
 
-/// The standard virtual camera: keeps `followOffset` (world axes) from its follow target, each axis easing in
-/// over about its damping in seconds, turns straight at its look-at target (else keeps its object's rotation),
-/// and shakes by its noise: amplitude gain 0 is still, 1 a firm shake; frequency gain scales the speed.
+/// The standard virtual camera. Its behaviours are components on its object: CameraFollow places it,
+/// CameraHardLookAt turns it, CameraNoise shakes it. Without a follow behaviour it stays where its object is;
+/// without a look-at behaviour it keeps its object's rotation. It writes its pose (less the shake) back to its
+/// object, so that its forward and right are those of the view.
 class VirtualCamera : public VirtualCameraBase {
 public:
     Ref<SceneObject> follow;
+    /// What the look-at behaviour turns toward; the follow target when empty.
     Ref<SceneObject> lookAt;
-    Vector3 followOffset{0, 12, -8};
-    Vector3 damping{1, 1, 1};
     float fieldOfView = 60;
-    float amplitudeGain = 0;
-    float frequencyGain = 1;
 
     void UpdateCamera(float deltaTime, bool cut) override;
     CameraPose Pose() const override;
 
 private:
-    Vector3 position_{0, 0, 0};
-    Quaternion rotation_{1, 0, 0, 0};
     double noiseTime_ = 0;
+};
+
+/// Keeps a virtual camera at `followOffset` from its follow target, in world axes (the camera does not turn
+/// with the target), each axis easing in over about its damping in seconds (0 follows at once).
+class CameraFollow : public Component {
+public:
+    Vector3 followOffset{0, 12, -8};
+    Vector3 damping{1, 1, 1};
+};
+
+/// Turns a virtual camera straight at its look-at target, or its follow target.
+class CameraHardLookAt : public Component {};
+
+/// Shakes a virtual camera with a hand-held wobble: amplitude gain 0 is still and 1 a firm shake; the frequency
+/// gain scales its speed.
+class CameraNoise : public Component {
+public:
+    float amplitudeGain = 0;
+    float frequencyGain = 1;
 };
 
 /// Drives the real camera on its object from the live virtual camera after the late steps, blending over

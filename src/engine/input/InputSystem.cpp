@@ -118,7 +118,6 @@ void InputSystem::ReleaseEverything() {
     touches_.clear();
     for (auto& [name, value] : virtualSticks_) value = {0, 0};
     for (auto& [name, held] : virtualHeld_) held = false;
-    OnFocusLost.Raise();
 }
 
 Vector2 InputSystem::StickValue(GamepadStick stick) const {

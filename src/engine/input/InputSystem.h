@@ -92,8 +92,6 @@ public:
     Event<> OnDevicesUpdated;
     /// After the interface: the player inputs deliver their actions here.
     Event<> OnEvaluate;
-    /// The window lost the focus; everything held has been released.
-    Event<> OnFocusLost;
 
 private:
     static int Index(Key key) { return static_cast<int>(key); }

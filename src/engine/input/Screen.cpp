@@ -6,8 +6,6 @@ namespace {
 struct ScreenState {
     int width = 1280;
     int height = 720;
-    bool safeAreaSet = false;
-    Vector4 safeArea{0, 0, 1280, 720};
 };
 ScreenState& State() { return Device::Current().Extension<ScreenState>(); }
 }  // namespace
@@ -23,15 +21,6 @@ void SetSize(int width, int height) {
     s.height = height > 0 ? height : 1;
 }
 
-Vector4 SafeArea() {
-    auto& s = State();
-    if (!s.safeAreaSet) return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-    return s.safeArea;
-}
-
-void SetSafeArea(Vector4 area) {
-    State().safeArea = area;
-    State().safeAreaSet = true;
-}
+Vector4 SafeArea() { return {0, 0, static_cast<float>(State().width), static_cast<float>(State().height)}; }
 
 }  // namespace Screen

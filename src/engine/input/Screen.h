@@ -10,8 +10,7 @@ int Width();
 int Height();
 /// Sets the size; the window does this when it opens and on every resize. Tests start at 1280×720.
 void SetSize(int width, int height);
-/// The safe area as x, y, width, height in pixels; the whole screen where the platform names none.
+/// The safe area as x, y, width, height in pixels: the whole screen, as no desktop window has a notch.
 Vector4 SafeArea();
-void SetSafeArea(Vector4 area);
 
 }  // namespace Screen

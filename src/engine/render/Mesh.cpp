@@ -14,16 +14,6 @@ void Mesh::RecalculateBounds() {
     }
 }
 
-void Mesh::RecalculateNormals() {
-    normals.assign(positions.size(), {0, 0, 0});
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const Vector3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
-        const Vector3 n = Math::Cross(b - a, c - a);
-        for (int k = 0; k < 3; ++k) normals[indices[i + k]] += n;
-    }
-    for (Vector3& n : normals) n = Math::Normalized(n);
-}
-
 void Mesh::Append(const Mesh& other, const Matrix4& transform) {
     const auto base = static_cast<std::uint32_t>(positions.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));

@@ -21,8 +21,6 @@ struct Mesh {
     Vector3 boundsMax{0, 0, 0};
 
     void RecalculateBounds();
-    /// Flat normals from the triangles, for meshes built without them.
-    void RecalculateNormals();
     /// Appends another mesh moved by `transform`.
     void Append(const Mesh& other, const Matrix4& transform);
 

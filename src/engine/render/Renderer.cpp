@@ -165,8 +165,10 @@ struct Renderer::Impl {
     void DrawInterface(int width, int height);
     void FlushUi(GLuint picture, const Matrix4& transform);
     void AddImage(Image& image, const Rect& rect, float pixels, Color color);
-    void AddLabel(Label& label, const Rect& rect, float pixels, Color color);
-    void DrawItems(const std::vector<UiSystem::DrawItem>& items, const Matrix4& transform, bool screen, int height);
+    /// Lays the label out at `pixels` per unit of `rect`; a world canvas lays it out `oversample` times finer
+    /// than its units and scales the glyphs back.
+    void AddLabel(Label& label, const Rect& rect, float pixels, Color color, float oversample = 1);
+    void DrawItems(const std::vector<UiSystem::DrawItem>& items, const Matrix4& transform, bool screen);
     void Prune();
 };
 
@@ -465,6 +467,10 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
         ++stats->drawn;
     };
     glDisable(GL_BLEND);
+    // Renderers of one mesh one after another, nearest first within each.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return a.gpu->vao != b.gpu->vao ? a.gpu->vao < b.gpu->vao : a.distance < b.distance;
+    });
     for (const Item& item : opaque) draw(item);
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -709,9 +715,12 @@ void Renderer::Impl::AddImage(Image& image, const Rect& rect, float pixels, Colo
     quad(x0, y0, x1, y1, 0, 0, 1, 1);
 }
 
-void Renderer::Impl::AddLabel(Label& label, const Rect& rect, float pixels, Color color) {
-    for (const GlyphQuad& g : LayoutLabel(label, rect, pixels)) {
-        const float x0 = g.rect.x, y0 = g.rect.y, x1 = g.rect.x + g.rect.width, y1 = g.rect.y + g.rect.height;
+void Renderer::Impl::AddLabel(Label& label, const Rect& rect, float pixels, Color color, float oversample) {
+    const float k = oversample;
+    const Rect fine{rect.x * k, rect.y * k, rect.width * k, rect.height * k};
+    for (const GlyphQuad& g : LayoutLabel(label, fine, pixels * k)) {
+        const float x0 = g.rect.x / k, y0 = g.rect.y / k, x1 = (g.rect.x + g.rect.width) / k,
+                    y1 = (g.rect.y + g.rect.height) / k;
         auto vertex = [&](float x, float y, float u, float v) {
             uiVertices.push_back({x, y, u, v, color.r, color.g, color.b, color.a, 0, 0, 1, 1, 0, 0, 2, 1, 0, 1, 0, 0});
         };
@@ -744,8 +753,7 @@ void Renderer::Impl::FlushUi(GLuint picture, const Matrix4& transform) {
     uiVertices.clear();
 }
 
-void Renderer::Impl::DrawItems(const std::vector<UiSystem::DrawItem>& items, const Matrix4& transform, bool screen,
-                               int height) {
+void Renderer::Impl::DrawItems(const std::vector<UiSystem::DrawItem>& items, const Matrix4& transform, bool screen) {
     UploadGlyphs();
     GLuint picture = 0;
     bool clipped = false;
@@ -782,17 +790,17 @@ void Renderer::Impl::DrawItems(const std::vector<UiSystem::DrawItem>& items, con
         if (label) {
             const std::uint64_t generation = Font::Atlas().generation;
             const std::size_t before = uiVertices.size();
-            AddLabel(*label, rect, screen ? pixels : 2.0f, color);
+            const float oversample = screen ? 1.0f : 2.0f;
+            AddLabel(*label, rect, pixels, color, oversample);
             if (Font::Atlas().generation != generation) {  // the atlas started afresh: lay the label out again
                 uiVertices.resize(before);
-                AddLabel(*label, rect, screen ? pixels : 2.0f, color);
+                AddLabel(*label, rect, pixels, color, oversample);
             }
             UploadGlyphs();
         }
     }
     FlushUi(picture, transform);
     glDisable(GL_SCISSOR_TEST);
-    (void)height;
 }
 
 void Renderer::Impl::DrawWorldCanvases(const View& view) {
@@ -806,7 +814,7 @@ void Renderer::Impl::DrawWorldCanvases(const View& view) {
         const float k = canvas->worldUnitsPerUnit;
         const Matrix4 transform =
             view.viewProj * canvas->Object().LocalToWorld() * glm::scale(Matrix4(1), Vector3{k, k, k});
-        DrawItems(uis.CanvasDrawList(*canvas), transform, false, 0);
+        DrawItems(uis.CanvasDrawList(*canvas), transform, false);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -820,7 +828,7 @@ void Renderer::Impl::DrawInterface(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Matrix4 ortho =
         glm::orthoLH_NO(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    DrawItems(UiSystem::Current().ScreenDrawList(), ortho, true, height);
+    DrawItems(UiSystem::Current().ScreenDrawList(), ortho, true);
     glDisable(GL_BLEND);
 }
 
@@ -861,6 +869,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render(int width, int height) {
     stats_ = {};
+    if (width <= 0 || height <= 0) return;  // a minimised window
     Impl& m = *impl_;
     if (Application::Current().GetTime().frameCount % 120 == 0) m.Prune();
     m.EnsureTarget(m.scene, width, height, true);

@@ -172,11 +172,19 @@ void Application::CreateAndEnable(const std::vector<SceneObject*>& roots) {
         for (auto it = o->childList_.rbegin(); it != o->childList_.rend(); ++it) stack.push_back(*it);
     }
     std::vector<Ref<Component>> refs(touched.begin(), touched.end());
+    // The whole tree counts as created before the first creation step runs, so that a search made in one
+    // finds every component of the tree, those whose own creation step comes later included.
+    std::vector<Ref<Component>> creating;
     for (auto& ref : refs) {
         Component* c = ref.Get();
         if (!c || c->created_ || c->destroying_ || c->object_->destroying_) continue;
         c->created_ = true;
         live_.push_back(c);
+        creating.push_back(ref);
+    }
+    for (auto& ref : creating) {
+        Component* c = ref.Get();
+        if (!c || c->destroying_ || c->object_->destroying_) continue;
         Guard(*c, "OnCreate", [&] { c->OnCreate(); });
     }
     for (auto& ref : refs) {

@@ -27,10 +27,16 @@ void Button::PointerUp(const PointerEvent&, bool inside) {
 
 void Button::OnLateFrame() {
     if (!targetGraphic) return;
-    targetGraphic->tint = !interactable ? disabledColor : (pressed_ > 0 ? pressedColor : normalColor);
+    targetGraphic->tint = !interactable  ? disabledColor
+                          : pressed_ > 0 ? pressedColor
+                          : hovered_     ? highlightedColor
+                                         : normalColor;
 }
 
-void Button::OnDisable() { pressed_ = 0; }
+void Button::OnDisable() {
+    pressed_ = 0;
+    hovered_ = false;
+}
 
 // Scroll view.
 

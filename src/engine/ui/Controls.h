@@ -15,6 +15,8 @@ public:
     virtual void PointerDrag(const PointerEvent&) {}
     /// `inside`: the pointer came up over the same rectangle.
     virtual void PointerUp(const PointerEvent&, bool /*inside*/) {}
+    /// The mouse came over it or left it (touches never hover).
+    virtual void PointerHover(bool /*over*/) {}
 };
 
 /// A pressable control: tints its target graphic by state, notices pointer-down and -up, and clicks when a
@@ -24,6 +26,7 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::White();
+    Color highlightedColor{1.25f, 1.25f, 1.25f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
 
@@ -37,6 +40,7 @@ public:
 
     void PointerDown(const PointerEvent&) override;
     void PointerUp(const PointerEvent&, bool inside) override;
+    void PointerHover(bool over) override { hovered_ = over; }
 
 protected:
     void OnCreate() override;
@@ -45,6 +49,7 @@ protected:
 
 private:
     int pressed_ = 0;
+    bool hovered_ = false;
 };
 
 /// A clipped viewport over a larger content rectangle, dragged by a pointer. Normalised positions run from 0

@@ -85,12 +85,6 @@ float Font::LineHeight(int pixelSize) {
     return static_cast<float>(face_->face->size->metrics.height) / 64.0f;
 }
 
-float Font::Ascender(int pixelSize) {
-    std::lock_guard lock(FontMutex());
-    face_->SetSize(pixelSize);
-    return static_cast<float>(face_->face->size->metrics.ascender) / 64.0f;
-}
-
 const Font::Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 256);
     GlyphAtlas& atlas = Atlas();

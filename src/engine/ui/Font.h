@@ -41,7 +41,6 @@ public:
 
     const Glyph& GetGlyph(char32_t code, int pixelSize);
     float LineHeight(int pixelSize);
-    float Ascender(int pixelSize);
 
     static GlyphAtlas& Atlas();
 

@@ -42,6 +42,12 @@ public:
     float outline = 0;
 };
 
+/// One glyph of a laid-out label, on the screen.
+struct GlyphQuad {
+    Rect rect;
+    Vector4 uv;
+};
+
 enum class TextAnchor {
     UpperLeft,
     UpperCenter,
@@ -53,6 +59,10 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+
+class Label;
+/// Lays the label out in its screen rectangle at `pixelsPerUnit`.
+std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float pixelsPerUnit);
 
 /// A line or block of UTF-8 text, drawn crisp at the screen's own pixel size.
 class Label : public Graphic {
@@ -68,15 +78,19 @@ public:
 
     const std::string& Text() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
-};
 
-/// One glyph of a laid-out label, on the screen.
-struct GlyphQuad {
-    Rect rect;
-    Vector4 uv;
+private:
+    friend std::vector<GlyphQuad>(::LayoutLabel)(Label& label, const ::Rect& screenRect, float pixelsPerUnit);
+    /// The last layout and what it was made from, reused while nothing changes.
+    struct Layout {
+        std::string text;
+        std::shared_ptr<Font> font;
+        float fontSize = 0, lineSpacing = 0, pixels = 0;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        bool wrap = true;
+        ::Rect rect;
+        std::uint64_t generation = 0;
+        std::vector<GlyphQuad> quads;
+    };
+    Layout layout_;
 };
-
-/// Lays the label out in its screen rectangle at `pixelsPerUnit`.
-std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float pixelsPerUnit);
-/// The width in canvas units that the text takes on one line.
-float TextWidth(Label& label);

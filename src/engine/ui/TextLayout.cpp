@@ -51,6 +51,11 @@ std::vector<Line> Wrap(Font& font, const std::u32string& text, int px, float max
 }  // namespace
 
 std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float pixelsPerUnit) {
+    Label::Layout& cache = label.layout_;
+    if (cache.generation == Font::Atlas().generation && cache.text == label.text && cache.font == label.font &&
+        cache.fontSize == label.fontSize && cache.lineSpacing == label.lineSpacing && cache.pixels == pixelsPerUnit &&
+        cache.alignment == label.alignment && cache.wrap == label.wrap && cache.rect == screenRect)
+        return cache.quads;
     std::vector<GlyphQuad> quads;
     if (!label.font || label.text.empty()) return quads;
     Font& font = *label.font;
@@ -79,20 +84,7 @@ std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float p
         }
         baseline -= std::round(lineHeight);
     }
+    cache = {label.text,      label.font, label.fontSize, label.lineSpacing,        pixelsPerUnit,
+             label.alignment, label.wrap, screenRect,     Font::Atlas().generation, quads};
     return quads;
-}
-
-float TextWidth(Label& label) {
-    if (!label.font) return 0;
-    const int px = std::max(1, static_cast<int>(std::lround(label.fontSize)));
-    float width = 0, line = 0;
-    for (char32_t c : DecodeUtf8(label.text)) {
-        if (c == U'\n') {
-            width = std::max(width, line);
-            line = 0;
-            continue;
-        }
-        line += label.font->GetGlyph(c, px).advance;
-    }
-    return std::max(width, line);
 }

@@ -116,6 +116,15 @@ bool IsWithin(SceneObject* object, SceneObject& ancestor) {
 }
 }  // namespace
 
+void UiSystem::Hover(Vector2 mouse) {
+    Graphic* hit = Raycast(mouse);
+    Component* now = hit ? HandlerFor(&hit->Object()) : nullptr;
+    if (hovered_.Get() == now) return;
+    if (hovered_) dynamic_cast<PointerHandler*>(hovered_.Get())->PointerHover(false);
+    hovered_ = now;
+    if (now) dynamic_cast<PointerHandler*>(now)->PointerHover(true);
+}
+
 void UiSystem::RoutePointers() {
     InputSystem& input = InputSystem::Current();
     if (input.PointerEvents().empty()) return;
@@ -134,6 +143,7 @@ void UiSystem::RoutePointers() {
                 break;
             }
             case PointerEvent::Phase::Move: {
+                if (e.id == InputSystem::MousePointer) Hover(e.position);
                 auto found = captured_.find(e.id);
                 if (found == captured_.end() || !found->second) break;
                 dynamic_cast<PointerHandler*>(found->second.Get())->PointerDrag(e);

@@ -44,5 +44,7 @@ private:
     void Collect(SceneObject& object, Canvas& canvas, Rect clip, bool clipped, std::vector<DrawItem>& out);
 
     std::vector<Ref<Canvas>> canvases_;
+    void Hover(Vector2 mouse);
     std::map<int, Ref<Component>> captured_;
+    Ref<Component> hovered_;
 };

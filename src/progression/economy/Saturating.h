@@ -16,14 +16,6 @@ Int Add(Int a, Int b) {
 }
 
 template <class Int>
-Int Subtract(Int a, Int b) {
-    Int difference;
-    if (__builtin_sub_overflow(a, b, &difference))
-        return b < 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
-    return difference;
-}
-
-template <class Int>
 Int Multiply(Int a, Int b) {
     Int product;
     if (__builtin_mul_overflow(a, b, &product))
@@ -35,7 +27,7 @@ Int Multiply(Int a, Int b) {
 template <class Int>
 Int Truncate(double value) {
     if (std::isnan(value)) return 0;
-    // The bounds as doubles: the upper one rounds up to 2^63 or 2^31, which is already out of range.
+    // The bounds as doubles: exact for 32 bits; for 64 the upper one rounds up to 2^63, already out of range.
     constexpr double upper = static_cast<double>(std::numeric_limits<Int>::max());
     constexpr double lower = static_cast<double>(std::numeric_limits<Int>::min());
     if (value >= upper) return std::numeric_limits<Int>::max();

@@ -38,7 +38,7 @@ void CloudSaveManager::OnCreate() {
     Application& app = Application::Current();
     app.KeepAcrossLoads(Object());
     app.OnQuit.Add(this, &CloudSaveManager::HandleQuit);
-    app.HoldQuit(*this, [this] { return _isProcessingSave || _queuedSaveCount > 0 || _hasPendingChanges; });
+    app.HoldQuit(*this, [this] { return !IsSafeToLoad(); });  // the end waits for every save
 }
 
 void CloudSaveManager::OnFirstFrame() {
@@ -416,9 +416,12 @@ void CloudSaveManager::OnSaveRead(SavedGameStatus status, const std::vector<std:
 }
 
 void CloudSaveManager::ApplyLoadedRecord(GameData loaded, const std::string& text) {
+    const std::string id = Account()->GetUserId();
+    // The picture is fetched only for a new saved game, so a reload of the same account keeps it; another
+    // account's record does not take this one's picture.
+    if (_loadedAccount == id) loaded.playerAvatar = _currentGameData.playerAvatar;
     _storedText = ComparableText(loaded);
-    _loadedAccount = Account()->GetUserId();
-    loaded.playerAvatar = _currentGameData.playerAvatar;  // the picture is fetched only for a new saved game
+    _loadedAccount = id;
 
     if (loaded.ownedSkinIds.empty()) loaded.ownedSkinIds = {RepairedSkinId};
     if (loaded.equippedSkinId.empty()) loaded.equippedSkinId = RepairedSkinId;

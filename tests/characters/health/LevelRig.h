@@ -73,7 +73,8 @@ public:
             auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
             camera.trackingTarget = &root;
             camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {
-                c.AddComponent<VirtualCamera>().frequencyGain = 0;
+                c.AddComponent<VirtualCamera>();
+                c.AddComponent<CameraNoise>().frequencyGain = 0;
                 c.AddComponent<General::CameraShaker>();
             });
         });

@@ -26,28 +26,30 @@ TEST(FollowCamera, OnlyTheOwnerGetsACameraAndOnlyItsOwnShotsShakeIt) {
     VirtualCamera* camera = Cameras(client)[0];
     EXPECT_EQ(camera->follow.Get(), &LevelRig::Find<NetworkFollowCamera>(client, theirs)->Object());
     EXPECT_EQ(camera->priority, 10);
-    EXPECT_EQ(camera->followOffset, Vector3(5.4f, 16, -6.4f));
-
-    // It turns to the player for a moment, then keeps that angle.
-    rig.RunFor(0.3);
-    EXPECT_FALSE(camera->lookAt);
+    client.In([&] {
+        EXPECT_EQ(camera->Object().GetComponent<CameraFollow>()->followOffset, Vector3(5.4f, 16, -6.4f));
+        // It turns to the player for a moment only, then keeps that angle.
+        EXPECT_EQ(camera->Object().GetComponent<CameraHardLookAt>(), nullptr);
+    });
+    CameraNoise* noise = nullptr;
+    client.In([&] { noise = camera->Object().GetComponent<CameraNoise>(); });
 
     // The host's shot does not shake the client's camera.
     auto* hostGun = LevelRig::Find<ProjectileSpawner>(host, mine);
     host.In([&] { hostGun->Fire(); });
     rig.RunFor(0.05);
-    EXPECT_EQ(camera->amplitudeGain, 0);
+    EXPECT_EQ(noise->amplitudeGain, 0);
 
     // Its own shot does, lightly, and the gains come back to rest.
     auto* gun = LevelRig::Find<ProjectileSpawner>(client, theirs);
     client.In([&] { gun->Fire(); });
     client.Frames(3);
-    EXPECT_GT(camera->amplitudeGain, 0.1f);
-    EXPECT_LE(camera->amplitudeGain, 0.4f);
-    EXPECT_GT(camera->frequencyGain, 1.0f);
+    EXPECT_GT(noise->amplitudeGain, 0.1f);
+    EXPECT_LE(noise->amplitudeGain, 0.4f);
+    EXPECT_GT(noise->frequencyGain, 1.0f);
     rig.RunFor(0.2);
-    EXPECT_EQ(camera->amplitudeGain, 0);
-    EXPECT_EQ(camera->frequencyGain, 0);
+    EXPECT_EQ(noise->amplitudeGain, 0);
+    EXPECT_EQ(noise->frequencyGain, 0);
 
     // The camera goes with its character.
     host.In([&] { NetworkController::Instance()->SpawnedObject(theirs)->Despawn(true); });

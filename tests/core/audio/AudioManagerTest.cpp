@@ -144,6 +144,7 @@ TEST(AudioManager, ASecondCopyDestroysItsOwnObject) {
     r.t.Frame();
     Ref<AudioManager> first = AudioManager::Instance();
     SceneObject& copy = r.t->CreateObject("Copy");
+    r.t.log().ExpectWarning("AudioManager: No sound data assigned!");  // it still checks its own list
     copy.AddComponent<AudioManager>();
     r.t.Frame();
     EXPECT_EQ(AudioManager::Instance(), first);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ui/GeneralAnimator.h"
 #include "core/ui/UIAnimator.h"
 #include "support/TestApp.h"
 
@@ -123,6 +124,40 @@ TEST(SlideAnimator, SlidesFromStartToEndOnEachEnable) {
     o.SetActive(false);
     o.SetActive(true);
     EXPECT_EQ(rect.anchoredPosition, Vector2(-500, 0));
+}
+
+TEST(GeneralAnimator, SwitchesItsAnimatorOnAtTheEndOfTheThirdFrame) {
+    TestApp t;
+    t.Frame();
+    SceneObject& o = t->CreateObject("Hint");
+    auto& animator = o.AddComponent<Animator>();
+    animator.SetEnabled(false);
+    o.AddComponent<GeneralAnimator>();
+    Time::SetTimeScale(0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_FALSE(animator.Enabled()) << "before the end of frame " << frame;
+        t.Frame();
+    }
+    EXPECT_TRUE(animator.Enabled());
+    EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST(UI_AnimationController, FiresTheTapTriggerOnceOrWarnsWithoutItsAnimator) {
+    TestApp t;
+    auto controller = AnimatorController::Make();
+    controller->Trigger("TapAnimation");
+    SceneObject& hint = t->CreateObject("Tap");
+    auto& animator = hint.AddComponent<Animator>();
+    animator.SetController(controller);
+    auto& ui = t->CreateObject("Tutorial").AddComponent<UI_AnimationController>();
+    ui.ScreenTapAnimationController = &animator;
+    EXPECT_FALSE(animator.GetBool("TapAnimation"));
+    t.Frame();
+    EXPECT_TRUE(animator.GetBool("TapAnimation"));
+
+    t.log().ExpectWarning("ScreenTapAnimationController is not assigned in UI_AnimationController.");
+    t->CreateObject("Bare").AddComponent<UI_AnimationController>();
+    t.Frame();
 }
 
 }  // namespace

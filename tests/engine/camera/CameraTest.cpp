@@ -20,11 +20,12 @@ struct Rig {
         target = &t->CreateObject("Target");
     }
     VirtualCamera& Virtual(int priority, Vector3 offset) {
-        auto& v = t->CreateObject("Virtual").AddComponent<VirtualCamera>();
+        SceneObject& o = t->CreateObject("Virtual");
+        auto& v = o.AddComponent<VirtualCamera>();
         v.priority = priority;
         v.follow = target;
-        v.lookAt = target;
-        v.followOffset = offset;
+        o.AddComponent<CameraFollow>().followOffset = offset;
+        o.AddComponent<CameraHardLookAt>();
         return v;
     }
 };
@@ -49,7 +50,7 @@ TEST(CameraBrain, FollowsTheLiveVirtualCameraOfHighestPriority) {
 TEST(VirtualCamera, DampingEasesTowardTheOffsetEachAxisOnItsOwn) {
     Rig r;
     auto& v = r.Virtual(10, {0, 10, -10});
-    v.damping = {0, 1, 1};
+    v.GetComponent<CameraFollow>()->damping = {0, 1, 1};
     r.t.Frame();
     r.target->SetPosition({4, 0, 4});
     r.t.Frame();
@@ -60,14 +61,29 @@ TEST(VirtualCamera, DampingEasesTowardTheOffsetEachAxisOnItsOwn) {
     EXPECT_NEAR(Math::Distance(r.main->Position(), {4, 10, -6}), 0, 0.02f);
 }
 
+TEST(VirtualCamera, WithoutItsLookAtItKeepsTheAngleItHad) {
+    Rig r;
+    auto& v = r.Virtual(10, {0, 10, -10});
+    v.GetComponent<CameraFollow>()->damping = {0, 0, 0};
+    r.t.Frame();
+    const Quaternion angle = r.main->Rotation();
+    Destroy(*v.GetComponent<CameraHardLookAt>());
+    r.t.Frame();
+    r.target->SetPosition({5, 0, 0});
+    r.t.Frame();
+    EXPECT_NEAR(Math::Distance(r.main->Position(), {5, 10, -10}), 0, 1e-4f) << "still follows";
+    EXPECT_LT(Math::Angle(r.main->Rotation(), angle), 1e-3f) << "no longer turns";
+}
+
 TEST(VirtualCamera, NoiseShakesThePoseByItsGains) {
     Rig r;
     auto& v = r.Virtual(10, {0, 10, -10});
+    auto& noise = v.Object().AddComponent<CameraNoise>();
     r.t.Frames(3);
     const Quaternion still = r.main->Rotation();
     r.t.Frames(10);
     EXPECT_LT(Math::Angle(still, r.main->Rotation()), 1e-3f) << "gain 0 holds still";
-    v.amplitudeGain = 1;
+    noise.amplitudeGain = 1;
     float largest = 0;
     for (int i = 0; i < 30; ++i) {
         r.t.Frame();

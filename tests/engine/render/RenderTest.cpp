@@ -244,6 +244,32 @@ TEST_F(RenderTest, ImagesFillHorizontallyAndRadially) {
     EXPECT_LT(At(0, 0).r, 20);
 }
 
+TEST_F(RenderTest, ASlicedImageKeepsItsBordersAndStretchesItsMiddle) {
+    auto sprite = std::make_shared<Texture>(600, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const bool middle = x >= 200 && x < 400 && y >= 200 && y < 400;
+            std::uint8_t* p = &sprite->pixels[(static_cast<std::size_t>(y) * 600 + static_cast<std::size_t>(x)) * 4];
+            p[0] = middle ? 0 : 255;
+            p[1] = middle ? 255 : 0;
+            p[2] = 0;
+        }
+    sprite->border = {200, 200, 200, 200};
+    Canvas& canvas = ScreenCanvas();
+    SceneObject& o = canvas.Object().AddChild("Frame");
+    o.AddComponent<RectTransform>().Stretch();
+    auto& image = o.AddComponent<Image>();
+    image.sprite = sprite;
+    const int w = display->Width(), h = display->Height();
+    Draw();
+    EXPECT_GT(At(w / 4, h / 2).r, 200) << "drawn whole, a quarter across is still the red third";
+    image.type = Image::Type::Sliced;
+    Draw();
+    EXPECT_GT(At(w / 4, h / 2).g, 200) << "sliced, the middle stretches out to the borders";
+    EXPECT_GT(At(2, h / 2).r, 200) << "and the border stays";
+    EXPECT_GT(Centre().g, 200);
+}
+
 TEST_F(RenderTest, LabelsDrawTheirGlyphsAndWorldCanvasesStandInTheScene) {
     Canvas& canvas = ScreenCanvas();
     SceneObject& o = canvas.Object().AddChild("Label");
@@ -271,6 +297,22 @@ TEST_F(RenderTest, LabelsDrawTheirGlyphsAndWorldCanvasesStandInTheScene) {
     EXPECT_GT(Centre().r, 240);
     EXPECT_GT(Centre().g, 240);
     EXPECT_LT(At(2, 2).r, 20) << "two units wide at six away leave the edges";
+
+    // Text on a world canvas is as large in canvas units as on the screen: a block of 100 units is one world
+    // unit high here, about 13 pixels at this distance, and narrower than that.
+    bar.SetActive(false);
+    SceneObject& text = board.AddChild("Text");
+    text.AddComponent<RectTransform>().Stretch();
+    auto& worldLabel = text.AddComponent<Label>();
+    worldLabel.text = "\xe2\x96\x88";
+    worldLabel.fontSize = 100;
+    worldLabel.color = Color{0, 1, 0, 1};
+    Draw();
+    const Vector3 middle = camera->WorldToScreenPoint({0, 0, 6});
+    const int cx = static_cast<int>(middle.x), cy = static_cast<int>(middle.y);
+    EXPECT_GT(At(cx, cy).g, 200);
+    EXPECT_LT(At(cx + 8, cy).g, 20);
+    EXPECT_LT(At(cx - 8, cy).g, 20);
 }
 
 TEST_F(RenderTest, AMeshDrawnIntoAPictureThatAnImageShows) {

@@ -82,6 +82,9 @@ TEST(Button, ClicksOnlyWhenThePointerComesUpOverItWhileInteractable) {
     button.OnPointerUp.Add(&button, [&] { ++ups; });
     const Vector2 centre{640, 360};
 
+    ui.Mouse(InputEvent::Kind::MouseMove, centre);
+    ui.t.Frame();
+    EXPECT_EQ(button.targetGraphic->tint, button.highlightedColor) << "the mouse hovers over it";
     ui.Mouse(InputEvent::Kind::MouseDown, centre);
     ui.t.Frame();
     EXPECT_TRUE(button.IsPressed());

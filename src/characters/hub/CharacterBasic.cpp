@@ -2,6 +2,7 @@
 
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
+#include "characters/weapons/ProjectileSpawner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -10,6 +11,11 @@ namespace Character {
 Character::HealthSystem* CharacterBasic::HealthSystem() const {
     if (!healthSystem) Log::Error("HealthSystem component is missing on Character {}!", Object().Name());
     return healthSystem.Get();
+}
+
+Pooling::Spawners::ProjectileSpawner* CharacterBasic::ProjectileSpawner() const {
+    if (!projectileSpawner) Log::Error("ProjectileSpawner component is missing on Character {}!", Object().Name());
+    return projectileSpawner.Get();
 }
 
 void CharacterBasic::OnSpawned() {

@@ -5,6 +5,11 @@
 #include "characters/hub/CharacterType.h"
 #include "engine/base/Ref.h"
 #include "engine/net/NetworkedComponent.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Pooling::Spawners {
+class ProjectileSpawner;
+}
 
 namespace Character {
 
@@ -16,9 +21,13 @@ class CharacterBasic : public NetworkedComponent {
 public:
     CharacterType characterType = CharacterType::Turret;
     Ref<Character::HealthSystem> healthSystem;
+    Ref<Pooling::Spawners::ProjectileSpawner> projectileSpawner;
+    /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
+    Ref<SceneObject> aimTargetHolder;
 
     /// The companion, or empty with an error naming this character.
     Character::HealthSystem* HealthSystem() const;
+    Pooling::Spawners::ProjectileSpawner* ProjectileSpawner() const;
 
 protected:
     void OnSpawned() override;

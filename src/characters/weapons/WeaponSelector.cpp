@@ -1,10 +1,13 @@
 #include "characters/weapons/WeaponSelector.h"
 
+#include "characters/weapons/ProjectileSpawner.h"
 #include "engine/base/Log.h"
 
 namespace Character {
 
 void WeaponSelector::OnCreate() {
+    _projectileSpawner = GetComponent<Pooling::Spawners::ProjectileSpawner>();
+    if (!_projectileSpawner) Log::Error("ProjectileSpawner component is missing on WeaponSelector!");
     if (weaponModesConfig.empty()) {
         Log::Warning("No weapon modes configured.");
         return;

@@ -7,6 +7,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Pooling::Spawners {
+class ProjectileSpawner;
+}
+
 namespace Character {
 
 /// A character's gun modes, its muzzle, aim target and melee attack points. The mode is this peer's own:
@@ -46,6 +50,7 @@ private:
     /// An index into weaponModesConfig, so that editing the list never leaves it dangling.
     int _currentWeaponModeConfig = -1;
     RoutineHandle _switchBack;
+    Pooling::Spawners::ProjectileSpawner* _projectileSpawner = nullptr;
 };
 
 }  // namespace Character

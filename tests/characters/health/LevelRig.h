@@ -8,6 +8,10 @@
 #include "characters/health/PlayerTracker.h"
 #include "characters/health/VictoryTrigger.h"
 #include "characters/hub/CharacterBasic.h"
+#include "characters/presentation/CameraShaker.h"
+#include "characters/presentation/NetworkFollowCamera.h"
+#include "characters/weapons/ProjectileSpawner.h"
+#include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +28,7 @@ public:
 
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
+            root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
             root.AddComponent<NetworkedObject>();
             auto& hub = root.AddComponent<Character::CharacterBasic>();
             hub.characterType = type;
@@ -33,9 +38,47 @@ public:
             health.deadLayer = 1u << DeadLayer;
             hub.healthSystem = &health;
             root.AddComponent<AudioSource>();
-            root.AddComponent<CapsuleCollider>();
+            root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
             root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
         });
+    }
+    /// A player character with a gun: pistol and automatic shots share one bullet, the special shot bursts.
+    static Template Gunner() {
+        static Template bullet("Bullet", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
+        });
+        static Template shell("Shell", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
+        });
+        static Template gunner("Gunner", [](SceneObject& root) {
+            CharacterTemplate("Gunner", Character::CharacterType::Player).Build(root);
+            auto& selector = root.AddComponent<Character::WeaponSelector>();
+            selector.muzzle = &root.AddChild("Muzzle");
+            selector.muzzle->SetLocalPosition({1, 1, 0});
+            selector.aimTarget = &root.AddChild("Aim target");
+            selector.aimTarget->SetLocalPosition({10, 1, 0});
+            for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
+                                                    std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
+                                                    std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
+                Character::WeaponModeConfig c;
+                c.weaponType = type;
+                c.projectileTemplate = shot;
+                c.fireRatePerSecond = rate;
+                c.projectileDamage = damage;
+                c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
+                selector.weaponModesConfig.push_back(c);
+            }
+            root.GetComponent<Character::CharacterBasic>()->projectileSpawner =
+                &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
+            camera.trackingTarget = &root;
+            camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {
+                c.AddComponent<VirtualCamera>();
+                c.AddComponent<CameraNoise>().frequencyGain = 0;
+                c.AddComponent<General::CameraShaker>();
+            });
+        });
+        return gunner;
     }
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
@@ -44,7 +87,7 @@ public:
         return {{"Main Menu",
                  [](Scene& s) {
                      auto& manager = s.AddObject("NetworkManager");
-                     manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker()};
+                     manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner()};
                      s.AddObject("GameManager").AddComponent<Managers::GameManager>();
                      s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
                  }},
@@ -104,6 +147,16 @@ public:
         RunFor(0.5);
         return id;
     }
+    NetworkedObjectId SpawnGunner(ClientId client, Vector3 at = {}) {
+        NetworkedObjectId id = 0;
+        apps.front()->In([&] {
+            SceneObject& o = Instantiate(Gunner(), at, Math::Identity);
+            o.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(client, false);
+            id = o.GetComponent<NetworkedObject>()->Id();
+        });
+        RunFor(0.5);
+        return id;
+    }
     NetworkedObjectId SpawnEnemy(Vector3 at = {}) {
         NetworkedObjectId id = 0;
         apps.front()->In([&] {
@@ -120,6 +173,14 @@ public:
         return Net(t, [&](NetworkController& n) {
             NetworkedObject* o = n.SpawnedObject(id);
             return o ? o->GetComponent<Character::HealthSystem>() : nullptr;
+        });
+    }
+
+    template <class C>
+    static C* Find(TestApp& t, NetworkedObjectId id) {
+        return Net(t, [&](NetworkController& n) {
+            NetworkedObject* o = n.SpawnedObject(id);
+            return o ? o->GetComponent<C>() : nullptr;
         });
     }
 

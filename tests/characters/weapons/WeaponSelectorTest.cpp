@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/weapons/ProjectileSpawner.h"
 #include "support/TestApp.h"
 
 using Character::WeaponModeConfig;
@@ -13,7 +14,9 @@ namespace {
 /// A scene with one selector of the given modes.
 std::vector<SceneDefinition> GunScene(std::vector<WeaponType> modes) {
     return {{"Range", [modes](Scene& s) {
-                 auto& selector = s.AddObject("Gun").AddComponent<WeaponSelector>();
+                 auto& gun = s.AddObject("Gun");
+                 gun.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+                 auto& selector = gun.AddComponent<WeaponSelector>();
                  for (WeaponType t : modes) {
                      WeaponModeConfig c;
                      c.weaponType = t;
@@ -30,6 +33,8 @@ struct Gun {
     std::vector<WeaponType> announced;
 
     explicit Gun(std::vector<WeaponType> modes) : app(GunScene(std::move(modes))) {
+        app.log().ExpectError("Character component is missing on ProjectileSpawner!");
+        app.log().ExpectError("AudioSource component is missing on ProjectileSpawner!");
         app.Frame();
         selector = app->FindObject("Gun")->GetComponent<WeaponSelector>();
         selector->OnWeaponSwitched.Add(selector,
@@ -77,7 +82,10 @@ TEST(WeaponSelector, AModeWithoutConfigurationChangesTheModeButKeepsTheConfigura
 
 TEST(WeaponSelector, WithoutModesItWarnsAndHasNoConfiguration) {
     TestApp app(GunScene({}));
+    app.log().ExpectError("Character component is missing on ProjectileSpawner!");
+    app.log().ExpectError("AudioSource component is missing on ProjectileSpawner!");
     app.log().ExpectWarning("No weapon modes configured.");
+    app.log().ExpectError("_currentWeaponModeConfig is null");  // asked by the spawner's first frame
     app.log().ExpectError("_currentWeaponModeConfig is null");
     app.Frame();
     EXPECT_EQ(app->FindObject("Gun")->GetComponent<WeaponSelector>()->GetCurrentWeaponModeConfig(), nullptr);

@@ -112,9 +112,9 @@ void InputSystem::ReleaseEverything() {
     padHeld_.reset();
     sticks_[0] = sticks_[1] = {0, 0};
     if (mouseHeld_[static_cast<int>(MouseButton::Left)])
-        pointerEvents_.push_back({MousePointer, PointerEvent::Phase::Up, mousePosition_});
+        pointerEvents_.push_back({MousePointer, PointerEvent::Phase::Cancel, mousePosition_});
     mouseHeld_.reset();
-    for (const auto& [finger, at] : touches_) pointerEvents_.push_back({finger, PointerEvent::Phase::Up, at});
+    for (const auto& [finger, at] : touches_) pointerEvents_.push_back({finger, PointerEvent::Phase::Cancel, at});
     touches_.clear();
     for (auto& [name, value] : virtualSticks_) value = {0, 0};
     for (auto& [name, held] : virtualHeld_) held = false;

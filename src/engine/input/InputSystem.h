@@ -43,9 +43,10 @@ struct InputEvent {
     static InputEvent FocusLost() { return {Kind::FocusLost}; }
 };
 
-/// A pointer going down, moving or coming up: the left mouse button or one finger.
+/// A pointer going down, moving or coming up: the left mouse button or one finger. Cancel lets go of it without
+/// it having come up anywhere, as when the window loses the focus.
 struct PointerEvent {
-    enum class Phase { Down, Move, Up };
+    enum class Phase { Down, Move, Up, Cancel };
     int id = 0;
     Phase phase = Phase::Down;
     Vector2 position{0, 0};

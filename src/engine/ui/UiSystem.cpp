@@ -149,13 +149,14 @@ void UiSystem::RoutePointers() {
                 dynamic_cast<PointerHandler*>(found->second.Get())->PointerDrag(e);
                 break;
             }
-            case PointerEvent::Phase::Up: {
+            case PointerEvent::Phase::Up:
+            case PointerEvent::Phase::Cancel: {
                 auto found = captured_.find(e.id);
                 if (found == captured_.end()) break;
                 Ref<Component> handler = found->second;
                 captured_.erase(found);
                 if (!handler) break;
-                Graphic* hit = Raycast(e.position);
+                Graphic* hit = e.phase == PointerEvent::Phase::Up ? Raycast(e.position) : nullptr;
                 const bool inside = hit && IsWithin(&hit->Object(), handler->Object());
                 dynamic_cast<PointerHandler*>(handler.Get())->PointerUp(e, inside);
                 break;

@@ -102,10 +102,18 @@ TEST(Button, ClicksOnlyWhenThePointerComesUpOverItWhileInteractable) {
     ui.Click({10, 10}, centre);  // went down elsewhere
     EXPECT_EQ(clicks, 1);
 
+    ui.Mouse(InputEvent::Kind::MouseDown, centre);
+    ui.t.Frame();
+    InputSystem::Current().Feed(InputEvent::FocusLost());
+    ui.t.Frame();
+    EXPECT_FALSE(button.IsPressed()) << "losing the focus lets go of it";
+    EXPECT_EQ(clicks, 1) << "without a click";
+    EXPECT_EQ(ups, 3);
+
     button.SetInteractable(false);
     ui.Click(centre, centre);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(downs, 3);
     EXPECT_EQ(button.targetGraphic->tint, button.disabledColor);
 }
 

@@ -122,9 +122,14 @@ void Backdrop(Scene& scene) {
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = ScreenLook();
 }
 
+// The menu's two columns, in canvas units: they stay apart from 4:3 (1663 units wide) to 21:9 (943 high).
+constexpr float LeftEdge = 220;    // of the title and of the main buttons
+constexpr float RightMargin = 90;  // beside the level panel
+constexpr Vector2 LevelPanelSize{700, 660};
+
 /// The column of main buttons on the left.
 SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObject> settings) {
-    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 520}, {330, -90});
+    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 520}, {LeftEdge - 50, -90});
     std::vector<Ref<RectTransform>> items;
     const auto open = [](Ref<SceneObject> target) {
         return [target] {
@@ -148,21 +153,22 @@ SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObje
 
 /// The level choice that slides in from the right: a scrolling list of six levels, only the first open.
 SceneObject& LevelPanel(SceneObject& root) {
-    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, {760, 720}, {-150, -100});
+    const Vector2 shown{-RightMargin, -80};
+    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, LevelPanelSize, shown);
     SceneObject& object = panel.Object();
     auto& slide = object.AddComponent<SlideAnimator>();
-    slide.startPosition = {800, -100};
-    slide.endPosition = {-150, -100};
+    slide.startPosition = {LevelPanelSize.x + 40, shown.y};
+    slide.endPosition = shown;
     slide.duration = 0.45f;
     slide.ease = Ease::OutCubic;
 
     Label& title =
-        Text(Box(object, "Title", {0.5f, 1}, {680, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
+        Text(Box(object, "Title", {0.5f, 1}, {620, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
     (void)title;
     Label& chosen =
-        Text(Box(object, "Chosen", {0.5f, 0}, {680, 60}, {0, 130}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
+        Text(Box(object, "Chosen", {0.5f, 0}, {620, 60}, {0, 125}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
 
-    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {680, 400}, {0, 40});
+    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {620, 330}, {0, 35});
     auto& scroll = viewport.Object().AddComponent<ScrollView>();
     viewport.Object().AddComponent<Image>().color = Color::Rgb(0x000000, 0.18f);
     SceneObject& content = viewport.Object().AddChild("Content");
@@ -170,7 +176,7 @@ SceneObject& LevelPanel(SceneObject& root) {
     contentRect.anchorMin = {0, 1};
     contentRect.anchorMax = {1, 1};
     contentRect.pivot = {0.5f, 1};
-    contentRect.sizeDelta = {0, 6 * 130.0f + 20};
+    contentRect.sizeDelta = {0, 6 * 130.0f + 20};  // six tiles 20 apart, with 20 above the first and below the last
     scroll.content = &contentRect;
 
     Ref<Label> chosenRef = &chosen;
@@ -179,7 +185,7 @@ SceneObject& LevelPanel(SceneObject& root) {
         Button& tile =
             MenuButton(content, "Level " + std::to_string(level),
                        open ? "LEVEL " + std::to_string(level) : "LEVEL " + std::to_string(level) + "  -  SOON",
-                       {0.5f, 1}, {620, 110}, {0, -75 - 130.0f * static_cast<float>(level - 1)},
+                       {0.5f, 1}, {560, 110}, {0, -20 - 130.0f * static_cast<float>(level - 1)},
                        open ? Palette::Accent : Palette::Locked, [chosenRef, level] {
                            if (chosenRef) chosenRef->text = "LEVEL " + std::to_string(level) + " SELECTED";
                        });
@@ -188,7 +194,7 @@ SceneObject& LevelPanel(SceneObject& root) {
     }
 
     Ref<SceneObject> self = &object;
-    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 30}, Palette::PanelEdge, [self] {
+    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 25}, Palette::PanelEdge, [self] {
         if (self) self->SetActive(false);
     });
     object.SetActive(false);
@@ -251,13 +257,13 @@ void Interface(Scene& scene) {
     safe.AddComponent<RectTransform>().Stretch();
     safe.AddComponent<SafeArea>();
 
-    RectTransform& heading = Box(safe, "Title", {0, 1}, {1100, 150}, {380, -110});
+    RectTransform& heading = Box(safe, "Title", {0, 1}, {760, 150}, {LeftEdge, -110});
     Text(heading.Object(), "EXIT ZONE", 150, Palette::Text, TextAnchor::MiddleLeft);
-    RectTransform& tagline = Box(safe, "Tagline", {0, 1}, {1100, 60}, {384, -262});
+    RectTransform& tagline = Box(heading.Object(), "Tagline", {0, 0}, {760, 60}, {4, -62});  // slides with it
     Text(tagline.Object(), "FIGHT TOGETHER. REACH THE EXIT.", 38, Palette::Accent, TextAnchor::MiddleLeft);
     auto& slide = heading.Object().AddComponent<SlideAnimator>();
-    slide.startPosition = {380, 160};
-    slide.endPosition = {380, -110};
+    slide.startPosition = {LeftEdge, 260};
+    slide.endPosition = {LeftEdge, -110};
     slide.duration = 0.6f;
     slide.ease = Ease::OutCubic;
 
@@ -273,8 +279,8 @@ void Interface(Scene& scene) {
          }},
         {isOpen(levelsRef), [levelsRef] { levelsRef->SetActive(false); }},
     };
-    RectTransform& version = Box(safe, "Version", {1, 0}, {400, 50}, {-230, 40});
-    Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleRight);
+    RectTransform& version = Box(safe, "Version", {0, 0}, {400, 50}, {40, 24});
+    Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleLeft);
 }
 
 }  // namespace

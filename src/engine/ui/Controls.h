@@ -17,6 +17,9 @@ public:
     virtual void PointerUp(const PointerEvent&, bool /*inside*/) {}
     /// The mouse came over it or left it (touches never hover).
     virtual void PointerHover(bool /*over*/) {}
+    /// Whether a pointer that goes down on it and then moves away is handed to the scroll view around it, as a
+    /// list is dragged by its items.
+    virtual bool LetsDragsThrough() const { return false; }
 };
 
 /// A pressable control: tints its target graphic by state, notices pointer-down and -up, and clicks when a
@@ -41,6 +44,7 @@ public:
     void PointerDown(const PointerEvent&) override;
     void PointerUp(const PointerEvent&, bool inside) override;
     void PointerHover(bool over) override { hovered_ = over; }
+    bool LetsDragsThrough() const override { return true; }
 
 protected:
     void OnCreate() override;

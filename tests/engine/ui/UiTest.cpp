@@ -175,6 +175,21 @@ TEST(ScrollView, ClipsItsContentAndScrollsByNormalisedPosition) {
     ui.Mouse(InputEvent::Kind::MouseUp, {960, 2000});
     ui.t.Frame();
     EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0);
+
+    // So does dragging an item, which then does not click; a small slip still clicks.
+    scroll.SetVerticalNormalizedPosition(0.5f);
+    ui.Mouse(InputEvent::Kind::MouseDown, fourthScrolled);
+    ui.t.Frame();
+    ui.Mouse(InputEvent::Kind::MouseMove, fourthScrolled + Vector2{0, -100});
+    ui.t.Frame();
+    EXPECT_FALSE(fourth.IsPressed());
+    EXPECT_FLOAT_EQ(content.anchoredPosition.y, 200);
+    ui.Mouse(InputEvent::Kind::MouseUp, fourthScrolled + Vector2{0, -100});
+    ui.t.Frame();
+    EXPECT_EQ(clicks, 1);
+    const Vector2 fourthNow = fourthAtStart + Vector2{0, 200 - 50};  // its middle
+    ui.Click(fourthNow, fourthNow + Vector2{0, 5});
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(Label, WrapsAlignsAndTakesAnyUtf8) {

@@ -29,6 +29,12 @@ InputEvent InputEvent::Stick(GamepadStick stick, Vector2 value) {
     return e;
 }
 
+InputEvent InputEvent::Wheel(Vector2 notches) {
+    InputEvent e{Kind::MouseWheel};
+    e.position = notches;
+    return e;
+}
+
 InputSystem::InputSystem() { Application::Current().Phase(FramePhase::Input).Add(this, &InputSystem::Step); }
 
 InputSystem& InputSystem::Current() { return Device::Current().Extension<InputSystem>(); }
@@ -40,6 +46,7 @@ void InputSystem::Step() {
     mousePressed_.reset();
     padPressed_.reset();
     pointerEvents_.clear();
+    wheel_ = {0, 0};
     virtualPressed_.clear();
     for (auto it = overInterface_.begin(); it != overInterface_.end();) {
         const bool held = it->first == MousePointer ? MouseHeld(MouseButton::Left) : touches_.count(it->first) > 0;
@@ -103,6 +110,7 @@ void InputSystem::Apply(const InputEvent& e) {
         }
         case K::GamepadUp: padHeld_[static_cast<int>(e.gamepadButton)] = false; break;
         case K::GamepadStickMove: sticks_[static_cast<int>(e.stick)] = e.position; break;
+        case K::MouseWheel: wheel_ += e.position; break;
         case K::FocusLost: ReleaseEverything(); break;
     }
 }

@@ -134,8 +134,16 @@ void UiSystem::Hover(Vector2 mouse) {
 
 void UiSystem::RoutePointers() {
     InputSystem& input = InputSystem::Current();
-    if (input.PointerEvents().empty()) return;
+    const Vector2 wheel = input.MouseWheel();
+    if (input.PointerEvents().empty() && wheel == Vector2{0, 0}) return;
     Layout();
+    if (wheel != Vector2{0, 0})
+        if (Graphic* hit = Raycast(input.MousePosition()))
+            for (SceneObject* o = &hit->Object(); o; o = o->Parent())
+                if (auto* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled()) {
+                    scroll->PointerScroll(wheel);
+                    break;
+                }
     for (const PointerEvent& e : input.PointerEvents()) {
         switch (e.phase) {
             case PointerEvent::Phase::Down: {

@@ -190,6 +190,15 @@ TEST(ScrollView, ClipsItsContentAndScrollsByNormalisedPosition) {
     const Vector2 fourthNow = fourthAtStart + Vector2{0, 200 - 50};  // its middle
     ui.Click(fourthNow, fourthNow + Vector2{0, 5});
     EXPECT_EQ(clicks, 2);
+
+    // The wheel over the list scrolls it: toward the player shows what lies below.
+    InputSystem::Current().Feed(InputEvent::Wheel({0, -2}));
+    ui.t.Frame();
+    EXPECT_FLOAT_EQ(content.anchoredPosition.y, 200 + 2 * scroll.scrollSensitivity);
+    ui.Mouse(InputEvent::Kind::MouseMove, {10, 10});
+    InputSystem::Current().Feed(InputEvent::Wheel({0, 5}));
+    ui.t.Frame();
+    EXPECT_FLOAT_EQ(content.anchoredPosition.y, 200 + 2 * scroll.scrollSensitivity) << "not over the list";
 }
 
 TEST(Label, WrapsAlignsAndTakesAnyUtf8) {

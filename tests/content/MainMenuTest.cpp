@@ -72,6 +72,27 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     EXPECT_TRUE(t->QuitRequested());
 }
 
+TEST(MainMenu, ItsSoundSwitchesShowTheServiceThatOutlivedTheLastMenu) {
+    TestApp t(Content::BuildList());
+    t.RunFor(1);
+    auto label = [&](const char* button) { return t->FindObject(button)->GetComponentInChildren<Label>()->Text(); };
+    Press(t, "Settings");
+    t.RunFor(0.5);
+    EXPECT_EQ(label("MUSIC"), "MUSIC: ON");
+    Press(t, "MUSIC");
+    EXPECT_EQ(label("MUSIC"), "MUSIC: OFF");
+
+    t->LoadScene("Main Menu");  // as on the way back from a level
+    t.RunFor(1);
+    Press(t, "Settings");
+    t.RunFor(0.5);
+    EXPECT_EQ(label("MUSIC"), "MUSIC: OFF");
+    EXPECT_EQ(label("SOUND"), "SOUND: ON");
+    Press(t, "MUSIC");
+    EXPECT_EQ(label("MUSIC"), "MUSIC: ON");
+    EXPECT_FLOAT_EQ(Managers::AudioManager::Instance()->musicSource->volume, 0.55f);
+}
+
 /// Whether `inner` lies within `outer`, to a pixel.
 bool Within(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.x + inner.width <= outer.x + outer.width + 1 &&

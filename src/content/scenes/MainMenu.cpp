@@ -7,6 +7,7 @@
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
+#include "content/ui/VolumeToggle.h"
 #include "content/world/Orbit.h"
 #include "content/world/Props.h"
 #include "core/audio/AudioManager.h"
@@ -47,14 +48,18 @@ void QuitWiring(Scene& scene) {
     }};
 }
 
+// The sources' volumes; the settings switch each between this and silence.
+constexpr float MusicVolume = 0.55f;
+constexpr float EffectsVolume = 0.9f;
+
 void Services(Scene& scene) {
     scene.AddObject("GameManager").AddComponent<Managers::GameManager>();
 
     SceneObject& audio = scene.AddObject("AudioManager");
     auto& music = audio.AddChild("Music").AddComponent<AudioSource>();
-    music.volume = 0.55f;
+    music.volume = MusicVolume;
     auto& effects = audio.AddChild("Effects").AddComponent<AudioSource>();
-    effects.volume = 0.9f;
+    effects.volume = EffectsVolume;
     auto& manager = audio.AddComponent<Managers::AudioManager>();
     manager.musicSource = &music;
     manager.sfxSource = &effects;
@@ -211,24 +216,13 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
     Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -60}).Object(), "SETTINGS", 60, Palette::Text);
 
     auto toggle = [&](const char* name, float y, bool music) {
-        auto on = std::make_shared<bool>(true);
-        Button& button = MenuButton(w, name, std::string(name) + ": ON", {0.5f, 1}, {520, 100}, {0, y},
-                                    Palette::Teal * 0.8f, nullptr);
-        Ref<Button> self = &button;
-        button.onClick.Add(&button, [self, on, music, label = std::string(name)] {
-            *on = !*on;
-            if (auto audio = Managers::AudioManager::Instance()) {
-                if (music)
-                    audio->SetMusicVolume(*on ? 0.55f : 0);
-                else
-                    audio->SetSfxVolume(*on ? 0.9f : 0);
-            }
-            if (!self) return;
-            if (auto* text = self->Object().GetComponentInChildren<Label>())
-                text->text = label + (*on ? ": ON" : ": OFF");
-            if (auto* face = self->Object().GetComponent<Image>())
-                face->color = *on ? Palette::Teal * 0.8f : Palette::Locked;
-        });
+        Button& button = MenuButton(w, name, name, {0.5f, 1}, {520, 100}, {0, y}, Palette::Teal * 0.8f, nullptr);
+        auto& volume = button.Object().AddComponent<VolumeToggle>();
+        volume.music = music;
+        volume.onVolume = music ? MusicVolume : EffectsVolume;
+        volume.caption = name;
+        volume.label = button.Object().GetComponentInChildren<Label>(true);
+        volume.face = button.Object().GetComponent<Image>();
         return &button;
     };
     Button* musicButton = toggle("MUSIC", -185, true);

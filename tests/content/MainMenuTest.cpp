@@ -7,6 +7,7 @@
 #include "core/input/InputManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestApp.h"
@@ -69,6 +70,61 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     EXPECT_EQ(t->FindObject("Level Panel"), nullptr);
     Press(t, "Quit");
     EXPECT_TRUE(t->QuitRequested());
+}
+
+TEST(MainMenu, ItsSoundSwitchesShowTheServiceThatOutlivedTheLastMenu) {
+    TestApp t(Content::BuildList());
+    t.RunFor(1);
+    auto label = [&](const char* button) { return t->FindObject(button)->GetComponentInChildren<Label>()->Text(); };
+    Press(t, "Settings");
+    t.RunFor(0.5);
+    EXPECT_EQ(label("MUSIC"), "MUSIC: ON");
+    Press(t, "MUSIC");
+    EXPECT_EQ(label("MUSIC"), "MUSIC: OFF");
+
+    t->LoadScene("Main Menu");  // as on the way back from a level
+    t.RunFor(1);
+    Press(t, "Settings");
+    t.RunFor(0.5);
+    EXPECT_EQ(label("MUSIC"), "MUSIC: OFF");
+    EXPECT_EQ(label("SOUND"), "SOUND: ON");
+    Press(t, "MUSIC");
+    EXPECT_EQ(label("MUSIC"), "MUSIC: ON");
+    EXPECT_FLOAT_EQ(Managers::AudioManager::Instance()->musicSource->volume, 0.55f);
+}
+
+/// Whether `inner` lies within `outer`, to a pixel.
+bool Within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.x + inner.width <= outer.x + outer.width + 1 &&
+           inner.y + inner.height <= outer.y + outer.height + 1;
+}
+
+std::string Describe(const Rect& r) { return testing::PrintToString(std::vector<float>{r.x, r.y, r.width, r.height}); }
+
+TEST(MainMenu, ItsPanelsStayOnScreenAndApartFrom4By3To21By9) {
+    for (auto [width, height] : {std::pair{1440, 1080}, std::pair{1920, 1080}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        TestApp t(Content::BuildList());
+        Screen::SetSize(width, height);
+        t.RunFor(1);
+        Press(t, "Play");
+        t.RunFor(1);
+        UiSystem::Current().Layout();
+        auto rect = [&](const char* name) { return t->FindObject(name)->GetComponent<RectTransform>()->ScreenRect(); };
+        const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        const Rect levels = rect("Level Panel");
+        EXPECT_TRUE(Within(levels, screen)) << Describe(levels);
+        for (const char* other : {"Play", "Settings", "Quit", "Title", "Tagline", "Version"}) {
+            const Rect r = rect(other);
+            EXPECT_TRUE(Within(r, screen)) << other << " " << Describe(r);
+            const Rect overlap = levels.Intersect(r);
+            EXPECT_LT(overlap.width * overlap.height, 1) << other << " " << Describe(r) << " " << Describe(levels);
+        }
+        // The last level scrolls fully into view.
+        t->FindObject("Levels")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0);
+        UiSystem::Current().Layout();
+        EXPECT_TRUE(Within(rect("Level 6"), rect("Levels")));
+    }
 }
 
 TEST(MainMenu, ItsMusicIsHeardNeitherSilentNorClipped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "content/Scenes.h"
@@ -22,6 +23,16 @@ std::vector<std::string> Toasts(TestApp& t) {
     return texts;
 }
 
+/// Runs frames until `done` holds, noting every toast that shows meanwhile: a toast closes itself after a
+/// couple of seconds of game time, which a slow disk can outlast.
+bool FramesUntilNoting(TestApp& t, std::vector<std::string>& toasts, const std::function<bool()>& done) {
+    return FramesUntil(t, [&] {
+        for (const std::string& text : Toasts(t))
+            if (std::find(toasts.begin(), toasts.end(), text) == toasts.end()) toasts.push_back(text);
+        return done();
+    });
+}
+
 std::string SavedText(const std::filesystem::path& folder) {
     std::string content, error;
     DataFolder::ReadFile(folder / "GameSave.json", 1 << 20, content, error);
@@ -36,8 +47,9 @@ TEST(SavedGame, TheMenuMakesTheSavedGameAtTheFirstStartAndReadsItAtTheNext) {
         TestApp t(Content::BuildList());
         PlatformServices::Of(t.app()) = PlatformServices::Local();
         t.Frame();
-        ASSERT_TRUE(FramesUntil(t, [&] { return !SavedText(folder).empty(); }));
-        EXPECT_EQ(Toasts(t), (std::vector<std::string>{"No cloud save found. Saving current progress..."}));
+        std::vector<std::string> toasts;
+        ASSERT_TRUE(FramesUntilNoting(t, toasts, [&] { return !SavedText(folder).empty(); }));
+        EXPECT_EQ(toasts, (std::vector<std::string>{"No cloud save found. Saving current progress..."}));
         auto manager = CloudSaveManager::Instance();
         EXPECT_EQ(SavedText(folder), manager->GetCurrentGameData().ToJson());
 
@@ -49,9 +61,10 @@ TEST(SavedGame, TheMenuMakesTheSavedGameAtTheFirstStartAndReadsItAtTheNext) {
     TestApp t(Content::BuildList());
     PlatformServices::Of(t.app()) = PlatformServices::Local();
     t.Frame();
-    ASSERT_TRUE(FramesUntil(t, [&] { return CloudSaveManager::Instance()->GetDiamonds() == 7; }));
+    std::vector<std::string> toasts;
+    ASSERT_TRUE(FramesUntilNoting(t, toasts, [&] { return CloudSaveManager::Instance()->GetDiamonds() == 7; }));
     EXPECT_EQ(CloudSaveManager::Instance()->GetCurrentGameData().kills, 1);
-    EXPECT_EQ(Toasts(t), (std::vector<std::string>{"Cloud save loaded successfully!"}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Cloud save loaded successfully!"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
+#include "content/ui/VolumeToggle.h"
 #include "content/world/Orbit.h"
 #include "content/world/Props.h"
 #include "core/audio/AudioManager.h"
@@ -47,14 +48,18 @@ void QuitWiring(Scene& scene) {
     }};
 }
 
+// The sources' volumes; the settings switch each between this and silence.
+constexpr float MusicVolume = 0.55f;
+constexpr float EffectsVolume = 0.9f;
+
 void Services(Scene& scene) {
     scene.AddObject("GameManager").AddComponent<Managers::GameManager>();
 
     SceneObject& audio = scene.AddObject("AudioManager");
     auto& music = audio.AddChild("Music").AddComponent<AudioSource>();
-    music.volume = 0.55f;
+    music.volume = MusicVolume;
     auto& effects = audio.AddChild("Effects").AddComponent<AudioSource>();
-    effects.volume = 0.9f;
+    effects.volume = EffectsVolume;
     auto& manager = audio.AddComponent<Managers::AudioManager>();
     manager.musicSource = &music;
     manager.sfxSource = &effects;
@@ -122,9 +127,14 @@ void Backdrop(Scene& scene) {
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = ScreenLook();
 }
 
+// The menu's two columns, in canvas units: they stay apart from 4:3 (1663 units wide) to 21:9 (943 high).
+constexpr float LeftEdge = 220;    // of the title and of the main buttons
+constexpr float RightMargin = 90;  // beside the level panel
+constexpr Vector2 LevelPanelSize{700, 660};
+
 /// The column of main buttons on the left.
 SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObject> settings) {
-    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 520}, {330, -90});
+    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 520}, {LeftEdge - 50, -90});
     std::vector<Ref<RectTransform>> items;
     const auto open = [](Ref<SceneObject> target) {
         return [target] {
@@ -148,21 +158,22 @@ SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObje
 
 /// The level choice that slides in from the right: a scrolling list of six levels, only the first open.
 SceneObject& LevelPanel(SceneObject& root) {
-    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, {760, 720}, {-150, -100});
+    const Vector2 shown{-RightMargin, -80};
+    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, LevelPanelSize, shown);
     SceneObject& object = panel.Object();
     auto& slide = object.AddComponent<SlideAnimator>();
-    slide.startPosition = {800, -100};
-    slide.endPosition = {-150, -100};
+    slide.startPosition = {LevelPanelSize.x + 40, shown.y};
+    slide.endPosition = shown;
     slide.duration = 0.45f;
     slide.ease = Ease::OutCubic;
 
     Label& title =
-        Text(Box(object, "Title", {0.5f, 1}, {680, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
+        Text(Box(object, "Title", {0.5f, 1}, {620, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
     (void)title;
     Label& chosen =
-        Text(Box(object, "Chosen", {0.5f, 0}, {680, 60}, {0, 130}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
+        Text(Box(object, "Chosen", {0.5f, 0}, {620, 60}, {0, 125}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
 
-    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {680, 400}, {0, 40});
+    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {620, 330}, {0, 35});
     auto& scroll = viewport.Object().AddComponent<ScrollView>();
     viewport.Object().AddComponent<Image>().color = Color::Rgb(0x000000, 0.18f);
     SceneObject& content = viewport.Object().AddChild("Content");
@@ -170,7 +181,7 @@ SceneObject& LevelPanel(SceneObject& root) {
     contentRect.anchorMin = {0, 1};
     contentRect.anchorMax = {1, 1};
     contentRect.pivot = {0.5f, 1};
-    contentRect.sizeDelta = {0, 6 * 130.0f + 20};
+    contentRect.sizeDelta = {0, 6 * 130.0f + 20};  // six tiles 20 apart, with 20 above the first and below the last
     scroll.content = &contentRect;
 
     Ref<Label> chosenRef = &chosen;
@@ -179,7 +190,7 @@ SceneObject& LevelPanel(SceneObject& root) {
         Button& tile =
             MenuButton(content, "Level " + std::to_string(level),
                        open ? "LEVEL " + std::to_string(level) : "LEVEL " + std::to_string(level) + "  -  SOON",
-                       {0.5f, 1}, {620, 110}, {0, -75 - 130.0f * static_cast<float>(level - 1)},
+                       {0.5f, 1}, {560, 110}, {0, -20 - 130.0f * static_cast<float>(level - 1)},
                        open ? Palette::Accent : Palette::Locked, [chosenRef, level] {
                            if (chosenRef) chosenRef->text = "LEVEL " + std::to_string(level) + " SELECTED";
                        });
@@ -188,7 +199,7 @@ SceneObject& LevelPanel(SceneObject& root) {
     }
 
     Ref<SceneObject> self = &object;
-    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 30}, Palette::PanelEdge, [self] {
+    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 25}, Palette::PanelEdge, [self] {
         if (self) self->SetActive(false);
     });
     object.SetActive(false);
@@ -205,24 +216,13 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
     Text(Box(w, "Title", {0.5f, 1}, {640, 100}, {0, -60}).Object(), "SETTINGS", 60, Palette::Text);
 
     auto toggle = [&](const char* name, float y, bool music) {
-        auto on = std::make_shared<bool>(true);
-        Button& button = MenuButton(w, name, std::string(name) + ": ON", {0.5f, 1}, {520, 100}, {0, y},
-                                    Palette::Teal * 0.8f, nullptr);
-        Ref<Button> self = &button;
-        button.onClick.Add(&button, [self, on, music, label = std::string(name)] {
-            *on = !*on;
-            if (auto audio = Managers::AudioManager::Instance()) {
-                if (music)
-                    audio->SetMusicVolume(*on ? 0.55f : 0);
-                else
-                    audio->SetSfxVolume(*on ? 0.9f : 0);
-            }
-            if (!self) return;
-            if (auto* text = self->Object().GetComponentInChildren<Label>())
-                text->text = label + (*on ? ": ON" : ": OFF");
-            if (auto* face = self->Object().GetComponent<Image>())
-                face->color = *on ? Palette::Teal * 0.8f : Palette::Locked;
-        });
+        Button& button = MenuButton(w, name, name, {0.5f, 1}, {520, 100}, {0, y}, Palette::Teal * 0.8f, nullptr);
+        auto& volume = button.Object().AddComponent<VolumeToggle>();
+        volume.music = music;
+        volume.onVolume = music ? MusicVolume : EffectsVolume;
+        volume.caption = name;
+        volume.label = button.Object().GetComponentInChildren<Label>(true);
+        volume.face = button.Object().GetComponent<Image>();
         return &button;
     };
     Button* musicButton = toggle("MUSIC", -185, true);
@@ -251,13 +251,13 @@ void Interface(Scene& scene) {
     safe.AddComponent<RectTransform>().Stretch();
     safe.AddComponent<SafeArea>();
 
-    RectTransform& heading = Box(safe, "Title", {0, 1}, {1100, 150}, {380, -110});
+    RectTransform& heading = Box(safe, "Title", {0, 1}, {760, 150}, {LeftEdge, -110});
     Text(heading.Object(), "EXIT ZONE", 150, Palette::Text, TextAnchor::MiddleLeft);
-    RectTransform& tagline = Box(safe, "Tagline", {0, 1}, {1100, 60}, {384, -262});
+    RectTransform& tagline = Box(heading.Object(), "Tagline", {0, 0}, {760, 60}, {4, -62});  // slides with it
     Text(tagline.Object(), "FIGHT TOGETHER. REACH THE EXIT.", 38, Palette::Accent, TextAnchor::MiddleLeft);
     auto& slide = heading.Object().AddComponent<SlideAnimator>();
-    slide.startPosition = {380, 160};
-    slide.endPosition = {380, -110};
+    slide.startPosition = {LeftEdge, 260};
+    slide.endPosition = {LeftEdge, -110};
     slide.duration = 0.6f;
     slide.ease = Ease::OutCubic;
 
@@ -273,8 +273,8 @@ void Interface(Scene& scene) {
          }},
         {isOpen(levelsRef), [levelsRef] { levelsRef->SetActive(false); }},
     };
-    RectTransform& version = Box(safe, "Version", {1, 0}, {400, 50}, {-230, 40});
-    Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleRight);
+    RectTransform& version = Box(safe, "Version", {0, 0}, {400, 50}, {40, 24});
+    Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleLeft);
 }
 
 }  // namespace

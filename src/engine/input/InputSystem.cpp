@@ -29,6 +29,12 @@ InputEvent InputEvent::Stick(GamepadStick stick, Vector2 value) {
     return e;
 }
 
+InputEvent InputEvent::Wheel(Vector2 notches) {
+    InputEvent e{Kind::MouseWheel};
+    e.position = notches;
+    return e;
+}
+
 InputSystem::InputSystem() { Application::Current().Phase(FramePhase::Input).Add(this, &InputSystem::Step); }
 
 InputSystem& InputSystem::Current() { return Device::Current().Extension<InputSystem>(); }
@@ -40,6 +46,7 @@ void InputSystem::Step() {
     mousePressed_.reset();
     padPressed_.reset();
     pointerEvents_.clear();
+    wheel_ = {0, 0};
     virtualPressed_.clear();
     for (auto it = overInterface_.begin(); it != overInterface_.end();) {
         const bool held = it->first == MousePointer ? MouseHeld(MouseButton::Left) : touches_.count(it->first) > 0;
@@ -103,6 +110,7 @@ void InputSystem::Apply(const InputEvent& e) {
         }
         case K::GamepadUp: padHeld_[static_cast<int>(e.gamepadButton)] = false; break;
         case K::GamepadStickMove: sticks_[static_cast<int>(e.stick)] = e.position; break;
+        case K::MouseWheel: wheel_ += e.position; break;
         case K::FocusLost: ReleaseEverything(); break;
     }
 }
@@ -112,9 +120,9 @@ void InputSystem::ReleaseEverything() {
     padHeld_.reset();
     sticks_[0] = sticks_[1] = {0, 0};
     if (mouseHeld_[static_cast<int>(MouseButton::Left)])
-        pointerEvents_.push_back({MousePointer, PointerEvent::Phase::Up, mousePosition_});
+        pointerEvents_.push_back({MousePointer, PointerEvent::Phase::Cancel, mousePosition_});
     mouseHeld_.reset();
-    for (const auto& [finger, at] : touches_) pointerEvents_.push_back({finger, PointerEvent::Phase::Up, at});
+    for (const auto& [finger, at] : touches_) pointerEvents_.push_back({finger, PointerEvent::Phase::Cancel, at});
     touches_.clear();
     for (auto& [name, value] : virtualSticks_) value = {0, 0};
     for (auto& [name, held] : virtualHeld_) held = false;

@@ -24,6 +24,7 @@ struct InputEvent {
         GamepadDown,
         GamepadUp,
         GamepadStickMove,
+        MouseWheel,
         FocusLost
     };
     Kind kind = Kind::KeyDown;
@@ -32,7 +33,7 @@ struct InputEvent {
     GamepadButton gamepadButton = GamepadButton::South;
     GamepadStick stick = GamepadStick::Left;
     int finger = 0;          ///< which touch, for the touch kinds
-    Vector2 position{0, 0};  ///< the pointer's position, or the stick's value (y up)
+    Vector2 position{0, 0};  ///< the pointer's position, the stick's value or the wheel's turn (y up)
 
     static InputEvent KeyDown(Key key) { return {Kind::KeyDown, key}; }
     static InputEvent KeyUp(Key key) { return {Kind::KeyUp, key}; }
@@ -40,12 +41,15 @@ struct InputEvent {
     static InputEvent Touch(Kind kind, int finger, Vector2 at);
     static InputEvent Pad(Kind kind, GamepadButton button);
     static InputEvent Stick(GamepadStick stick, Vector2 value);
+    /// The wheel turned by `notches`, y away from the player.
+    static InputEvent Wheel(Vector2 notches);
     static InputEvent FocusLost() { return {Kind::FocusLost}; }
 };
 
-/// A pointer going down, moving or coming up: the left mouse button or one finger.
+/// A pointer going down, moving or coming up: the left mouse button or one finger. Cancel lets go of it without
+/// it having come up anywhere, as when the window loses the focus.
 struct PointerEvent {
-    enum class Phase { Down, Move, Up };
+    enum class Phase { Down, Move, Up, Cancel };
     int id = 0;
     Phase phase = Phase::Down;
     Vector2 position{0, 0};
@@ -70,6 +74,8 @@ public:
     bool MouseHeld(MouseButton button) const { return mouseHeld_[static_cast<int>(button)]; }
     bool MousePressed(MouseButton button) const { return mousePressed_[static_cast<int>(button)]; }
     Vector2 MousePosition() const { return mousePosition_; }
+    /// How far the wheel turned during this frame, in notches.
+    Vector2 MouseWheel() const { return wheel_; }
     bool GamepadHeld(GamepadButton button) const { return padHeld_[static_cast<int>(button)]; }
     bool GamepadPressed(GamepadButton button) const { return padPressed_[static_cast<int>(button)]; }
     /// The stick's value with a dead zone, length at most 1.
@@ -105,6 +111,7 @@ private:
     std::bitset<static_cast<int>(GamepadButton::Count)> padHeld_, padPressed_;
     Vector2 sticks_[2]{{0, 0}, {0, 0}};
     Vector2 mousePosition_{0, 0};
+    Vector2 wheel_{0, 0};
     std::map<int, Vector2> touches_;
     std::vector<PointerEvent> pointerEvents_;
     std::map<int, bool> overInterface_;

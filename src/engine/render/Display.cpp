@@ -208,6 +208,13 @@ bool Display::PollEvents() {
                 input.Feed(InputEvent::Mouse(kind, at(e.button.x, e.button.y), button));
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input.Feed(InputEvent::Wheel(
+                        {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)}));
+                }
+                break;
             case SDL_FINGERDOWN:
                 input.Feed(InputEvent::Touch(InputEvent::Kind::TouchDown, fingerOf(e.tfinger.fingerId, true),
                                              fingerAt(e.tfinger.x, e.tfinger.y)));

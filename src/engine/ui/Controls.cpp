@@ -74,6 +74,17 @@ void ScrollView::PointerDrag(const PointerEvent& e) {
     const Vector2 scale = viewport->ScreenScale();
     const Vector2 delta = (e.position - last_) / Vector2{std::max(scale.x, 1e-6f), std::max(scale.y, 1e-6f)};
     last_ = e.position;
+    MoveBy(delta);
+}
+
+// Turning the wheel away shows what lies above, or on a list that only runs sideways what lies to the left.
+void ScrollView::PointerScroll(Vector2 notches) {
+    const Vector2 delta = vertical ? Vector2{-notches.x, -notches.y} : Vector2{notches.y - notches.x, 0};
+    MoveBy(delta * scrollSensitivity);
+}
+
+void ScrollView::MoveBy(Vector2 delta) {
+    if (!content) return;
     const Vector2 range = Range();
     if (horizontal) content->anchoredPosition.x = std::clamp(content->anchoredPosition.x + delta.x, -range.x, 0.0f);
     if (vertical) content->anchoredPosition.y = std::clamp(content->anchoredPosition.y + delta.y, 0.0f, range.y);

@@ -17,6 +17,11 @@ public:
     virtual void PointerUp(const PointerEvent&, bool /*inside*/) {}
     /// The mouse came over it or left it (touches never hover).
     virtual void PointerHover(bool /*over*/) {}
+    /// The mouse wheel turned by `notches` while the mouse was over it.
+    virtual void PointerScroll(Vector2 /*notches*/) {}
+    /// Whether a pointer that goes down on it and then moves away is handed to the scroll view around it, as a
+    /// list is dragged by its items.
+    virtual bool LetsDragsThrough() const { return false; }
 };
 
 /// A pressable control: tints its target graphic by state, notices pointer-down and -up, and clicks when a
@@ -41,6 +46,7 @@ public:
     void PointerDown(const PointerEvent&) override;
     void PointerUp(const PointerEvent&, bool inside) override;
     void PointerHover(bool over) override { hovered_ = over; }
+    bool LetsDragsThrough() const override { return true; }
 
 protected:
     void OnCreate() override;
@@ -59,6 +65,8 @@ public:
     Ref<RectTransform> content;
     bool horizontal = false;
     bool vertical = true;
+    /// Canvas units that one notch of the mouse wheel scrolls.
+    float scrollSensitivity = 60;
 
     float HorizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float value);
@@ -67,9 +75,11 @@ public:
 
     void PointerDown(const PointerEvent& e) override;
     void PointerDrag(const PointerEvent& e) override;
+    void PointerScroll(Vector2 notches) override;
 
 private:
     Vector2 Range() const;
+    void MoveBy(Vector2 delta);
     Vector2 last_{0, 0};
 };
 

@@ -109,6 +109,13 @@ Component* HandlerFor(SceneObject* object) {
             if (dynamic_cast<PointerHandler*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
     return nullptr;
 }
+/// Pixels a pointer moves before a press on a list item becomes a drag of the list.
+constexpr float DragThreshold = 12;
+Component* ScrollAround(SceneObject& object) {
+    for (SceneObject* o = object.Parent(); o; o = o->Parent())
+        if (auto* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled()) return scroll;
+    return nullptr;
+}
 bool IsWithin(SceneObject* object, SceneObject& ancestor) {
     for (SceneObject* o = object; o; o = o->Parent())
         if (o == &ancestor) return true;
@@ -127,8 +134,16 @@ void UiSystem::Hover(Vector2 mouse) {
 
 void UiSystem::RoutePointers() {
     InputSystem& input = InputSystem::Current();
-    if (input.PointerEvents().empty()) return;
+    const Vector2 wheel = input.MouseWheel();
+    if (input.PointerEvents().empty() && wheel == Vector2{0, 0}) return;
     Layout();
+    if (wheel != Vector2{0, 0})
+        if (Graphic* hit = Raycast(input.MousePosition()))
+            for (SceneObject* o = &hit->Object(); o; o = o->Parent())
+                if (auto* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled()) {
+                    scroll->PointerScroll(wheel);
+                    break;
+                }
     for (const PointerEvent& e : input.PointerEvents()) {
         switch (e.phase) {
             case PointerEvent::Phase::Down: {
@@ -138,6 +153,7 @@ void UiSystem::RoutePointers() {
                 if (!hit) break;
                 if (Component* handler = HandlerFor(&hit->Object())) {
                     captured_[e.id] = Ref<Component>(handler);
+                    downAt_[e.id] = e.position;
                     dynamic_cast<PointerHandler*>(handler)->PointerDown(e);
                 }
                 break;
@@ -146,16 +162,25 @@ void UiSystem::RoutePointers() {
                 if (e.id == InputSystem::MousePointer) Hover(e.position);
                 auto found = captured_.find(e.id);
                 if (found == captured_.end() || !found->second) break;
-                dynamic_cast<PointerHandler*>(found->second.Get())->PointerDrag(e);
+                auto* handler = dynamic_cast<PointerHandler*>(found->second.Get());
+                if (handler->LetsDragsThrough() && Math::Distance(e.position, downAt_[e.id]) > DragThreshold)
+                    if (Component* scroll = ScrollAround(found->second->Object())) {
+                        handler->PointerUp(e, false);
+                        found->second = Ref<Component>(scroll);
+                        handler = dynamic_cast<PointerHandler*>(scroll);
+                        handler->PointerDown({e.id, PointerEvent::Phase::Down, downAt_[e.id]});
+                    }
+                handler->PointerDrag(e);
                 break;
             }
-            case PointerEvent::Phase::Up: {
+            case PointerEvent::Phase::Up:
+            case PointerEvent::Phase::Cancel: {
                 auto found = captured_.find(e.id);
                 if (found == captured_.end()) break;
                 Ref<Component> handler = found->second;
                 captured_.erase(found);
                 if (!handler) break;
-                Graphic* hit = Raycast(e.position);
+                Graphic* hit = e.phase == PointerEvent::Phase::Up ? Raycast(e.position) : nullptr;
                 const bool inside = hit && IsWithin(&hit->Object(), handler->Object());
                 dynamic_cast<PointerHandler*>(handler.Get())->PointerUp(e, inside);
                 break;

@@ -46,5 +46,6 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     void Hover(Vector2 mouse);
     std::map<int, Ref<Component>> captured_;
+    std::map<int, Vector2> downAt_;
     Ref<Component> hovered_;
 };

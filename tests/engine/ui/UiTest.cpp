@@ -102,10 +102,18 @@ TEST(Button, ClicksOnlyWhenThePointerComesUpOverItWhileInteractable) {
     ui.Click({10, 10}, centre);  // went down elsewhere
     EXPECT_EQ(clicks, 1);
 
+    ui.Mouse(InputEvent::Kind::MouseDown, centre);
+    ui.t.Frame();
+    InputSystem::Current().Feed(InputEvent::FocusLost());
+    ui.t.Frame();
+    EXPECT_FALSE(button.IsPressed()) << "losing the focus lets go of it";
+    EXPECT_EQ(clicks, 1) << "without a click";
+    EXPECT_EQ(ups, 3);
+
     button.SetInteractable(false);
     ui.Click(centre, centre);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(downs, 3);
     EXPECT_EQ(button.targetGraphic->tint, button.disabledColor);
 }
 
@@ -167,6 +175,30 @@ TEST(ScrollView, ClipsItsContentAndScrollsByNormalisedPosition) {
     ui.Mouse(InputEvent::Kind::MouseUp, {960, 2000});
     ui.t.Frame();
     EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0);
+
+    // So does dragging an item, which then does not click; a small slip still clicks.
+    scroll.SetVerticalNormalizedPosition(0.5f);
+    ui.Mouse(InputEvent::Kind::MouseDown, fourthScrolled);
+    ui.t.Frame();
+    ui.Mouse(InputEvent::Kind::MouseMove, fourthScrolled + Vector2{0, -100});
+    ui.t.Frame();
+    EXPECT_FALSE(fourth.IsPressed());
+    EXPECT_FLOAT_EQ(content.anchoredPosition.y, 200);
+    ui.Mouse(InputEvent::Kind::MouseUp, fourthScrolled + Vector2{0, -100});
+    ui.t.Frame();
+    EXPECT_EQ(clicks, 1);
+    const Vector2 fourthNow = fourthAtStart + Vector2{0, 200 - 50};  // its middle
+    ui.Click(fourthNow, fourthNow + Vector2{0, 5});
+    EXPECT_EQ(clicks, 2);
+
+    // The wheel over the list scrolls it: toward the player shows what lies below.
+    InputSystem::Current().Feed(InputEvent::Wheel({0, -2}));
+    ui.t.Frame();
+    EXPECT_FLOAT_EQ(content.anchoredPosition.y, 200 + 2 * scroll.scrollSensitivity);
+    ui.Mouse(InputEvent::Kind::MouseMove, {10, 10});
+    InputSystem::Current().Feed(InputEvent::Wheel({0, 5}));
+    ui.t.Frame();
+    EXPECT_FLOAT_EQ(content.anchoredPosition.y, 200 + 2 * scroll.scrollSensitivity) << "not over the list";
 }
 
 TEST(Label, WrapsAlignsAndTakesAnyUtf8) {

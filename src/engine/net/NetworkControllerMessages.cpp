@@ -247,13 +247,16 @@ void NetworkController::SpawnFromHost(Reader& in) {
     if (!in.Packed(id) || !in.Packed(owner) || !in.U8(flags) || !in.U8(kind) || flags > 3 || kind > 1)
         return Reject(HostClientId, "a malformed spawn");
     if (kind == 0 ? !in.Text(templateName) : !in.Packed(sceneIndex)) return Reject(HostClientId, "a malformed spawn");
+    // Each component and each value takes at least a byte: counts beyond the bytes that remain are refused
+    // before anything is made for them.
     if (!Wire<Vector3>::Read(in, position) || !Wire<Quaternion>::Read(in, rotation) || !in.Packed(componentCount) ||
-        componentCount > 1024)
+        componentCount > 1024 || componentCount > in.Remaining())
         return Reject(HostClientId, "a malformed spawn");
     std::vector<std::vector<std::span<const std::uint8_t>>> values(static_cast<std::size_t>(componentCount));
     for (auto& component : values) {
         std::uint64_t count = 0;
-        if (!in.Packed(count) || count > 1024) return Reject(HostClientId, "a malformed spawn");
+        if (!in.Packed(count) || count > 1024 || count > in.Remaining())
+            return Reject(HostClientId, "a malformed spawn");
         component.resize(static_cast<std::size_t>(count));
         for (auto& value : component)
             if (!in.Blob(value)) return Reject(HostClientId, "a malformed spawn");

@@ -284,23 +284,35 @@ void NetworkController::SpawnFromHost(Reader& in) {
         if (sceneIndex >= sceneObjects_.size() || !sceneObjects_[sceneIndex] || sceneObjects_[sceneIndex]->spawned_)
             return Reject(HostClientId, fmt::format("a spawn of the unknown scene object {}", sceneIndex));
         object = sceneObjects_[sceneIndex].Get();
-        object->Object().SetPositionAndRotation(position, rotation / length);
     }
 
+    // The values are taken one by one; should a later one not fit, those taken already are put back.
     object->CollectComponents();
+    std::vector<std::pair<ReplicatedBase*, ::Writer>> before;
     bool fits = object->networked_.size() == values.size();
     for (std::size_t b = 0; fits && b < values.size(); ++b) {
         NetworkedComponent& component = *object->networked_[b];
         fits = component.values_.size() == values[b].size();
         for (std::size_t v = 0; fits && v < values[b].size(); ++v) {
+            ReplicatedBase& replicated = *component.values_[v];
+            before.emplace_back(&replicated, ::Writer());
+            replicated.WriteAll(before.back().second);
             Reader value(values[b][v]);
-            fits = component.values_[v]->ReadAll(value);
+            fits = replicated.ReadAll(value);
         }
     }
     if (!fits) {
-        if (made) Destroy(object->Object());
+        if (made) {
+            Destroy(object->Object());
+        } else {
+            for (auto& [replicated, bytes] : before) {
+                Reader old(bytes.Data());
+                replicated->ReadAll(old);
+            }
+        }
         return Reject(HostClientId, fmt::format("a spawn of object {} whose values do not fit it", id));
     }
+    if (!made) object->Object().SetPositionAndRotation(position, rotation / length);
     object->id_ = id;
     object->owner_ = owner;
     object->playerObject_ = (flags & PlayerObject) != 0;

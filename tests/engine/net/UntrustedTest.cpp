@@ -369,3 +369,48 @@ TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
     raw->Shutdown();
 }
+
+// A spawn of one of the scene's own objects whose values do not all fit leaves that object as it was: not
+// moved, and not one of its values changed.
+TEST(Untrusted, ASceneObjectsSpawnThatDoesNotFitChangesNothing) {
+    constexpr std::uint8_t Welcome = 2, Load = 6;
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();
+    auto raw = rig.network.MakeTransport(lender.clock());
+    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.3);
+    TransportEvent e;
+    LinkId link = 0;
+    while (raw->Poll(e))
+        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
+    Writer welcome;
+    welcome.U16(NetworkController::ProtocolVersion);
+    for (std::uint64_t v : {1, 2, 0, 1}) welcome.Packed(v);
+    Writer load;
+    load.Text("Level");
+    load.Packed(1);
+    Writer spawn = Body({5, 0});
+    spawn.U8(2);
+    spawn.U8(1);
+    spawn.Packed(0);  // the scene's first networked object, the door
+    for (float v : {5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) spawn.F32(v);
+    spawn.Packed(1);
+    spawn.Packed(5);
+    Writer health;
+    health.I32(50);
+    Writer speed;
+    speed.U16(1);  // cut short
+    for (const Writer* v : {&health, &speed, &speed, &speed, &speed}) spawn.Blob(v->Data());
+    client.log().ExpectWarning("whose values do not fit it");
+    for (const auto& bytes : {Frame(Welcome, welcome), Frame(Load, load), Frame(Spawn, spawn)})
+        raw->Send(link, Delivery::Reliable, bytes);
+    rig.RunFor(0.5);
+    ASSERT_EQ(client->ActiveScene().Name(), "Level");
+    Probe* door = NetRig::Find(client, "Door");
+    EXPECT_FALSE(door->IsSpawned());
+    EXPECT_EQ(door->health, 100);
+    EXPECT_EQ(door->Object().Position().x, 0);
+    raw->Shutdown();
+}

@@ -414,11 +414,15 @@ void NetworkController::UnreliableFrom(Peer& from, Reader& in, std::span<const s
     std::span<const std::uint8_t> bytes;
     in.Take(in.Remaining(), bytes);
     Reader reader(bytes);
+    bool taken = false;
     try {
-        component->OnUnreliable(reader, sender);
+        taken = component->OnUnreliable(reader, sender);
     } catch (const std::exception& e) {
         Log::Error("[Network] Exception in a state update of {}: {}", component->Object().Name(), e.what());
+        return;
     }
+    if (!taken)
+        return Reject(sender, fmt::format("a malformed or unwanted state update of {}", component->Object().Name()));
     if (role_ == Role::Host) ToAll(Unreliable, body, Delivery::Unreliable, sender);
 }
 

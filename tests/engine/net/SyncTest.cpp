@@ -187,3 +187,36 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         EXPECT_FALSE(animator->applyRootMotion);  // the host's copy moves it
     });
 }
+
+// A copy that sends poses although it is not their authority (here the owner's, for an object that the host
+// drives): the host takes none of them, says so in its log, and passes none on.
+TEST(Sync, PosesFromACopyThatIsNotTheAuthorityGoNoFurther) {
+    NetRig rig;
+    TestApp& host = rig.Add(Scenes());
+    TestApp& owner = rig.Add(Scenes());
+    TestApp& other = rig.Add(Scenes());
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
+    for (TestApp* c : {&owner, &other})
+        ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
+    host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });
+    rig.RunFor(0.5);
+    for (TestApp* t : {&host, &other}) MoverOf(*t, id)->GetComponent<TransformSync>()->ownerAuthority = false;
+    owner.In([&] { MoverOf(owner, id)->SetPosition(Vector3(5, 0, 0)); });
+    rig.RunFor(1);
+    EXPECT_EQ(MoverOf(host, id)->Position().x, 0);
+    EXPECT_EQ(MoverOf(other, id)->Position().x, 0);
+    bool dropped = false;
+    for (TestApp* t : {&host, &owner}) {
+        for (const auto& line : t->log().Lines()) {
+            if (line.level == LogLevel::Info) continue;
+            dropped |= line.text.find("unwanted state update of Mover") != std::string::npos;
+            EXPECT_TRUE(line.text.find("Dropped a message") != std::string::npos ||
+                        line.text.find("more dropped messages") != std::string::npos)
+                << line.text;
+        }
+        t->log().Clear();
+    }
+    EXPECT_TRUE(dropped);
+}

@@ -104,6 +104,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
         {Frame(200, Body({})), "only the host may send"},
         {Frame(Value, Body({mine, 0, 1})), "wrong channel", Delivery::Unreliable},
         {Frame(Unreliable, Body({door, 0})), "does not own", Delivery::Unreliable},
+        {Frame(Unreliable, Body({mine, 0, 1})), "unwanted state update", Delivery::Unreliable},
     };
     // The raw client finished loading the level: that notice counts once, its repetition not at all.
     Writer loaded;

@@ -371,6 +371,9 @@ void NetworkController::ValueFrom(Peer& from, Reader& in, std::span<const std::u
     const ClientId sender = from.id;
     if (role_ == Role::Host && (value.Writer() != WrittenBy::Owner || object.owner_ != sender))
         return Reject(sender, fmt::format("a change of a value of {} that it may not write", object.Object().Name()));
+    if (role_ == Role::Client && value.Writer() == WrittenBy::Owner && object.owner_ == localId_)
+        return Reject(sender,
+                      fmt::format("a change of a value of {} that only this peer writes", object.Object().Name()));
     std::span<const std::uint8_t> change;
     in.Take(in.Remaining(), change);
     Reader changeReader(change);

@@ -295,6 +295,28 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
     EXPECT_EQ(NetRig::Probes(client).size(), 0u);
     EXPECT_EQ(client->ActiveScene().Name(), "Menu");
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+
+    // A value that this client owns is its own to write; the host has no say in it.
+    Writer mine = Body({5, 1});
+    mine.U8(0);
+    mine.U8(0);
+    mine.Text("Probe");
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) mine.F32(v);
+    mine.Packed(1);
+    mine.Packed(5);
+    Writer health, speed, none;
+    health.I32(100);
+    speed.F32(1);
+    none.Packed(0);
+    for (const Writer* v : {&health, &speed, &none, &none, &none}) mine.Blob(v->Data());
+    Writer faster = Body({5, 0, 1});
+    faster.F32(9);
+    client.log().ExpectWarning("a change of a value of Probe that only this peer writes");
+    raw->Send(link, Delivery::Reliable, Frame(Spawn, mine));
+    raw->Send(link, Delivery::Reliable, Frame(Value, faster));
+    rig.RunFor(0.5);
+    ASSERT_EQ(NetRig::Probes(client).size(), 1u);
+    EXPECT_EQ(NetRig::Probes(client)[0]->speed, 1);
     raw->Shutdown();
 }
 

@@ -91,6 +91,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     TestApp& host = rig.Add(Scenes());
     TestApp& owner = rig.Add(Scenes());
     TestApp& other = rig.Add(Scenes());
+    TestApp& late = rig.Add(Scenes());
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
     for (TestApp* c : {&owner, &other})
         ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
@@ -138,6 +139,16 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         EXPECT_EQ(animator->fired["GetHit"], 1);
     }
     EXPECT_EQ(mine->GetComponent<FakeAnimator>()->fired["GetHit"], 1);
+
+    // A peer that joins now starts from the parameters as they stand, though none of them changes again.
+    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    ASSERT_NE(MoverOf(late, id), nullptr);
+    auto* lateAnimator = MoverOf(late, id)->GetComponent<FakeAnimator>();
+    EXPECT_EQ(lateAnimator->values["Run"], 1);
+    EXPECT_EQ(lateAnimator->values["HitIndex"], 3);
+    EXPECT_EQ(lateAnimator->values["Blend"], 0.75f);
+    EXPECT_EQ(lateAnimator->fired["GetHit"], 0);  // a trigger is a moment, not a state
 
     // A host-driven animator: the host's changes reach the clients; a client's own changes stay its own.
     host.In([&] {

@@ -67,48 +67,67 @@ bool AnimatorSync::IsAuthority() const { return IsServerAuthoritative() ? IsServ
 void AnimatorSync::OnSpawned() {
     sent_.clear();
     lastSent_ = -1;
+    if (!IsAuthority() && !state_.received.empty()) Apply(state_.received);
+    state_.received.clear();
+}
+
+bool AnimatorSync::State::ReadAll(Reader& in) {
+    std::span<const std::uint8_t> bytes;
+    in.Take(in.Remaining(), bytes);
+    std::string update(bytes.begin(), bytes.end());
+    std::vector<Entry> entries;
+    if (!sync_->Parse(update, entries)) return false;
+    received = std::move(update);
+    return true;
+}
+
+std::uint64_t AnimatorSync::WriteParameters(::Writer& out, bool changedOnly) {
+    AnimatorParameters* animator = Animator();
+    const auto parameters = animator ? animator->Parameters() : std::vector<AnimatorParameters::Parameter>{};
+    const std::size_t count = std::min(parameters.size(), MaxParameters);
+    if (changedOnly) sent_.resize(count);
+    Writer entries;
+    std::uint64_t written = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& p = parameters[i];
+        Sent now;
+        switch (p.kind) {
+            case AnimatorParameters::Kind::Bool:
+            case AnimatorParameters::Kind::Int:
+                now = {
+                    true,
+                    p.kind == AnimatorParameters::Kind::Bool ? animator->GetBool(p.name) : animator->GetInteger(p.name),
+                    0};
+                if (changedOnly && sent_[i].known && sent_[i].whole == now.whole) continue;
+                break;
+            case AnimatorParameters::Kind::Float:
+                now = {true, 0, animator->GetFloat(p.name)};
+                if (!std::isfinite(now.real) ||
+                    (changedOnly && sent_[i].known && std::fabs(sent_[i].real - now.real) < FloatTolerance))
+                    continue;
+                break;
+            case AnimatorParameters::Kind::Trigger: continue;
+        }
+        if (changedOnly) sent_[i] = now;
+        entries.Packed(i);
+        if (p.kind == AnimatorParameters::Kind::Float)
+            entries.F32(now.real);
+        else
+            entries.I32(now.whole);
+        ++written;
+    }
+    out.Packed(written);
+    out.Bytes(entries.Data());
+    return written;
 }
 
 void AnimatorSync::OnLateFrame() {
-    AnimatorParameters* animator = Animator();
-    if (!animator || !IsSpawned() || !IsAuthority()) return;
+    if (!Animator() || !IsSpawned() || !IsAuthority()) return;
     const double now = Time::RealTimeSinceStart();
     if (lastSent_ >= 0 && now - lastSent_ < 1.0 / NetworkController::UnreliableRate - 1e-6) return;
-    const auto parameters = animator->Parameters();
-    sent_.resize(std::min(parameters.size(), MaxParameters));
     Writer update;
-    std::uint64_t changed = 0;
-    Writer entries;
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const auto& p = parameters[i];
-        Sent& last = sent_[i];
-        switch (p.kind) {
-            case AnimatorParameters::Kind::Bool:
-            case AnimatorParameters::Kind::Int: {
-                const std::int32_t v =
-                    p.kind == AnimatorParameters::Kind::Bool ? animator->GetBool(p.name) : animator->GetInteger(p.name);
-                if (last.known && last.whole == v) continue;
-                last = {true, v, 0};
-                entries.Packed(i);
-                entries.I32(v);
-                break;
-            }
-            case AnimatorParameters::Kind::Float: {
-                const float v = animator->GetFloat(p.name);
-                if (!std::isfinite(v) || (last.known && std::fabs(last.real - v) < FloatTolerance)) continue;
-                last = {true, 0, v};
-                entries.Packed(i);
-                entries.F32(v);
-                break;
-            }
-            case AnimatorParameters::Kind::Trigger: continue;
-        }
-        ++changed;
-    }
-    if (changed == 0) return;
+    if (WriteParameters(update, true) == 0) return;
     lastSent_ = now;
-    update.Packed(changed);
-    update.Bytes(entries.Data());
     Publish(std::string(update.Data().begin(), update.Data().end()));
 }
 
@@ -128,19 +147,13 @@ void AnimatorSync::SetTrigger(const std::string& name) {
         triggerToHost_(name);
 }
 
-bool AnimatorSync::Apply(const std::string& update) {
+bool AnimatorSync::Parse(const std::string& update, std::vector<Entry>& entries) const {
     AnimatorParameters* animator = Animator();
     if (!animator) return true;
     const auto parameters = animator->Parameters();
     Reader in(std::span(reinterpret_cast<const std::uint8_t*>(update.data()), update.size()));
     std::uint64_t count = 0;
     if (!in.Packed(count) || count > MaxParameters) return false;
-    struct Entry {
-        std::size_t index;
-        std::int32_t whole;
-        float real;
-    };
-    std::vector<Entry> entries;
     for (std::uint64_t n = 0; n < count; ++n) {
         std::uint64_t index = 0;
         if (!in.Packed(index) || index >= parameters.size()) return false;
@@ -150,7 +163,15 @@ bool AnimatorSync::Apply(const std::string& update) {
         if (kind == AnimatorParameters::Kind::Float ? !in.F32(e.real) : !in.I32(e.whole)) return false;
         entries.push_back(e);
     }
-    if (!in.AtEnd()) return false;
+    return in.AtEnd();
+}
+
+bool AnimatorSync::Apply(const std::string& update) {
+    std::vector<Entry> entries;
+    if (!Parse(update, entries)) return false;
+    AnimatorParameters* animator = Animator();
+    if (!animator) return true;
+    const auto parameters = animator->Parameters();
     for (const Entry& e : entries) {
         const auto& p = parameters[e.index];
         if (p.kind == AnimatorParameters::Kind::Bool)

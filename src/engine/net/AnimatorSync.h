@@ -29,8 +29,9 @@ public:
 };
 
 /// Keeps the animator parameters of an object's copies in step: the authority's bool, integer and float
-/// parameters are sent when they change, and triggers set through `SetTrigger` fire on every copy. The
-/// host is the authority unless a subclass says otherwise; then the owner is.
+/// parameters are sent when they change, and triggers set through `SetTrigger` fire on every copy. A copy
+/// made later starts from the parameters as the host has them. The host is the authority unless a subclass
+/// says otherwise; then the owner is.
 class AnimatorSync : public NetworkedComponent {
 public:
     AnimatorSync();
@@ -47,7 +48,29 @@ protected:
     void OnLateFrame() override;
 
 private:
+    /// The parameters as they stand, carried by the spawn message and never changed on their own.
+    class State : public ReplicatedBase {
+    public:
+        explicit State(AnimatorSync* sync) : ReplicatedBase(sync, WrittenBy::Host), sync_(sync) {}
+        void WriteAll(::Writer& out) const override { sync_->WriteParameters(out, false); }
+        bool ReadAll(Reader& in) override;
+        bool ReadChange(Reader&, const std::function<void()>&) override { return false; }
+        std::string received;
+
+    private:
+        AnimatorSync* sync_;
+    };
+    struct Entry {
+        std::size_t index;
+        std::int32_t whole;
+        float real;
+    };
+
     AnimatorParameters* Animator() const;
+    /// A count and the parameters, all of them or those changed since they were last sent; returns the count.
+    std::uint64_t WriteParameters(::Writer& out, bool changedOnly);
+    /// The entries of an update that fits this animator, or false.
+    bool Parse(const std::string& update, std::vector<Entry>& entries) const;
     void Publish(const std::string& update);
     void ParametersToHost(std::string update);
     void ParametersToAll(std::string update, Packed<std::uint64_t> sender);
@@ -55,6 +78,7 @@ private:
     void TriggerToAll(std::string name, Packed<std::uint64_t> sender);
     bool Apply(const std::string& update);
 
+    State state_{this};
     CallToHost<std::string> parametersToHost_{this, "AnimatorParametersServerRpc", &AnimatorSync::ParametersToHost,
                                               Sender::Owner};
     CallToAll<std::string, Packed<std::uint64_t>> parametersToAll_{this, "AnimatorParametersClientRpc",

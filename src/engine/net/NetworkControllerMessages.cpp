@@ -247,13 +247,16 @@ void NetworkController::SpawnFromHost(Reader& in) {
     if (!in.Packed(id) || !in.Packed(owner) || !in.U8(flags) || !in.U8(kind) || flags > 3 || kind > 1)
         return Reject(HostClientId, "a malformed spawn");
     if (kind == 0 ? !in.Text(templateName) : !in.Packed(sceneIndex)) return Reject(HostClientId, "a malformed spawn");
+    // Each component and each value takes at least a byte: counts beyond the bytes that remain are refused
+    // before anything is made for them.
     if (!Wire<Vector3>::Read(in, position) || !Wire<Quaternion>::Read(in, rotation) || !in.Packed(componentCount) ||
-        componentCount > 1024)
+        componentCount > 1024 || componentCount > in.Remaining())
         return Reject(HostClientId, "a malformed spawn");
     std::vector<std::vector<std::span<const std::uint8_t>>> values(static_cast<std::size_t>(componentCount));
     for (auto& component : values) {
         std::uint64_t count = 0;
-        if (!in.Packed(count) || count > 1024) return Reject(HostClientId, "a malformed spawn");
+        if (!in.Packed(count) || count > 1024 || count > in.Remaining())
+            return Reject(HostClientId, "a malformed spawn");
         component.resize(static_cast<std::size_t>(count));
         for (auto& value : component)
             if (!in.Blob(value)) return Reject(HostClientId, "a malformed spawn");
@@ -281,23 +284,35 @@ void NetworkController::SpawnFromHost(Reader& in) {
         if (sceneIndex >= sceneObjects_.size() || !sceneObjects_[sceneIndex] || sceneObjects_[sceneIndex]->spawned_)
             return Reject(HostClientId, fmt::format("a spawn of the unknown scene object {}", sceneIndex));
         object = sceneObjects_[sceneIndex].Get();
-        object->Object().SetPositionAndRotation(position, rotation / length);
     }
 
+    // The values are taken one by one; should a later one not fit, those taken already are put back.
     object->CollectComponents();
+    std::vector<std::pair<ReplicatedBase*, ::Writer>> before;
     bool fits = object->networked_.size() == values.size();
     for (std::size_t b = 0; fits && b < values.size(); ++b) {
         NetworkedComponent& component = *object->networked_[b];
         fits = component.values_.size() == values[b].size();
         for (std::size_t v = 0; fits && v < values[b].size(); ++v) {
+            ReplicatedBase& replicated = *component.values_[v];
+            before.emplace_back(&replicated, ::Writer());
+            replicated.WriteAll(before.back().second);
             Reader value(values[b][v]);
-            fits = component.values_[v]->ReadAll(value);
+            fits = replicated.ReadAll(value);
         }
     }
     if (!fits) {
-        if (made) Destroy(object->Object());
+        if (made) {
+            Destroy(object->Object());
+        } else {
+            for (auto& [replicated, bytes] : before) {
+                Reader old(bytes.Data());
+                replicated->ReadAll(old);
+            }
+        }
         return Reject(HostClientId, fmt::format("a spawn of object {} whose values do not fit it", id));
     }
+    if (!made) object->Object().SetPositionAndRotation(position, rotation / length);
     object->id_ = id;
     object->owner_ = owner;
     object->playerObject_ = (flags & PlayerObject) != 0;
@@ -356,6 +371,9 @@ void NetworkController::ValueFrom(Peer& from, Reader& in, std::span<const std::u
     const ClientId sender = from.id;
     if (role_ == Role::Host && (value.Writer() != WrittenBy::Owner || object.owner_ != sender))
         return Reject(sender, fmt::format("a change of a value of {} that it may not write", object.Object().Name()));
+    if (role_ == Role::Client && value.Writer() == WrittenBy::Owner && object.owner_ == localId_)
+        return Reject(sender,
+                      fmt::format("a change of a value of {} that only this peer writes", object.Object().Name()));
     std::span<const std::uint8_t> change;
     in.Take(in.Remaining(), change);
     Reader changeReader(change);
@@ -399,11 +417,15 @@ void NetworkController::UnreliableFrom(Peer& from, Reader& in, std::span<const s
     std::span<const std::uint8_t> bytes;
     in.Take(in.Remaining(), bytes);
     Reader reader(bytes);
+    bool taken = false;
     try {
-        component->OnUnreliable(reader, sender);
+        taken = component->OnUnreliable(reader, sender);
     } catch (const std::exception& e) {
         Log::Error("[Network] Exception in a state update of {}: {}", component->Object().Name(), e.what());
+        return;
     }
+    if (!taken)
+        return Reject(sender, fmt::format("a malformed or unwanted state update of {}", component->Object().Name()));
     if (role_ == Role::Host) ToAll(Unreliable, body, Delivery::Unreliable, sender);
 }
 

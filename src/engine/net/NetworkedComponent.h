@@ -102,7 +102,8 @@ protected:
     virtual void OnSpawned() {}
     virtual void OnDespawned() {}
     /// A message on the unreliable channel for this component, from the peer that owns it (or the host).
-    virtual void OnUnreliable(Reader&, ClientId) {}
+    /// Returns whether it was sound and its sender's to send; the host passes on only such ones.
+    virtual bool OnUnreliable(Reader&, ClientId) { return false; }
     /// Sends bytes on the unreliable channel to this component's copies on the other peers.
     void SendUnreliable(const ::Writer& bytes);
 

@@ -105,7 +105,9 @@ public:
     }
     bool ReadAll(Reader& in) override {
         std::uint64_t count = 0;
-        if (!in.Packed(count) || count > MaxCount) return false;
+        // Every entry takes at least a byte, so a count beyond the bytes that remain is refused before
+        // anything is made.
+        if (!in.Packed(count) || count > MaxCount || count > in.Remaining()) return false;
         std::vector<T> read(static_cast<std::size_t>(count));
         for (T& item : read)
             if (!Wire<T>::Read(in, item)) return false;

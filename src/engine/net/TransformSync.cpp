@@ -84,15 +84,17 @@ void TransformSync::Send() {
     SendUnreliable(out);
 }
 
-void TransformSync::OnUnreliable(Reader& in, ClientId) {
-    if (!Enabled() || IsAuthority()) return;
+bool TransformSync::OnUnreliable(Reader& in, ClientId) {
     float time = 0;
     std::int32_t x = 0, y = 0, z = 0;
     Quaternion rotation;
-    if (!in.F32(time) || !in.I32(x) || !in.I32(y) || !in.I32(z) || !ReadRotation(in, rotation) || !in.AtEnd()) return;
-    if (!poses_.empty() && time <= poses_.back().time) return;  // late or repeated
+    if (!in.F32(time) || !in.I32(x) || !in.I32(y) || !in.I32(z) || !ReadRotation(in, rotation) || !in.AtEnd())
+        return false;
+    if (IsAuthority()) return false;  // poses come from the authority, never to it
+    if (!Enabled() || (!poses_.empty() && time <= poses_.back().time)) return true;  // not followed, or late
     poses_.push_back({time, Vector3(x, y, z) * PositionStep, rotation});
     while (poses_.size() > MaxPoses) poses_.pop_front();
+    return true;
 }
 
 void TransformSync::Follow() {

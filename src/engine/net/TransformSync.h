@@ -21,7 +21,7 @@ public:
 protected:
     void OnSpawned() override;
     void OnLateFrame() override;
-    void OnUnreliable(Reader& in, ClientId sender) override;
+    bool OnUnreliable(Reader& in, ClientId sender) override;
 
 private:
     struct Pose {

@@ -91,6 +91,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     TestApp& host = rig.Add(Scenes());
     TestApp& owner = rig.Add(Scenes());
     TestApp& other = rig.Add(Scenes());
+    TestApp& late = rig.Add(Scenes());
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
     for (TestApp* c : {&owner, &other})
         ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
@@ -139,6 +140,16 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     }
     EXPECT_EQ(mine->GetComponent<FakeAnimator>()->fired["GetHit"], 1);
 
+    // A peer that joins now starts from the parameters as they stand, though none of them changes again.
+    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    ASSERT_NE(MoverOf(late, id), nullptr);
+    auto* lateAnimator = MoverOf(late, id)->GetComponent<FakeAnimator>();
+    EXPECT_EQ(lateAnimator->values["Run"], 1);
+    EXPECT_EQ(lateAnimator->values["HitIndex"], 3);
+    EXPECT_EQ(lateAnimator->values["Blend"], 0.75f);
+    EXPECT_EQ(lateAnimator->fired["GetHit"], 0);  // a trigger is a moment, not a state
+
     // A host-driven animator: the host's changes reach the clients; a client's own changes stay its own.
     host.In([&] {
         SceneObject& walker = Instantiate(Walker());
@@ -186,4 +197,37 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
         EXPECT_EQ(animator->GetFloat("Blend"), 0.25f);
         EXPECT_FALSE(animator->applyRootMotion);  // the host's copy moves it
     });
+}
+
+// A copy that sends poses although it is not their authority (here the owner's, for an object that the host
+// drives): the host takes none of them, says so in its log, and passes none on.
+TEST(Sync, PosesFromACopyThatIsNotTheAuthorityGoNoFurther) {
+    NetRig rig;
+    TestApp& host = rig.Add(Scenes());
+    TestApp& owner = rig.Add(Scenes());
+    TestApp& other = rig.Add(Scenes());
+    ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
+    for (TestApp* c : {&owner, &other})
+        ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
+    host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });
+    rig.RunFor(0.5);
+    for (TestApp* t : {&host, &other}) MoverOf(*t, id)->GetComponent<TransformSync>()->ownerAuthority = false;
+    owner.In([&] { MoverOf(owner, id)->SetPosition(Vector3(5, 0, 0)); });
+    rig.RunFor(1);
+    EXPECT_EQ(MoverOf(host, id)->Position().x, 0);
+    EXPECT_EQ(MoverOf(other, id)->Position().x, 0);
+    bool dropped = false;
+    for (TestApp* t : {&host, &owner}) {
+        for (const auto& line : t->log().Lines()) {
+            if (line.level == LogLevel::Info) continue;
+            dropped |= line.text.find("unwanted state update of Mover") != std::string::npos;
+            EXPECT_TRUE(line.text.find("Dropped a message") != std::string::npos ||
+                        line.text.find("more dropped messages") != std::string::npos)
+                << line.text;
+        }
+        t->log().Clear();
+    }
+    EXPECT_TRUE(dropped);
 }

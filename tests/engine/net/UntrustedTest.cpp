@@ -104,6 +104,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
         {Frame(200, Body({})), "only the host may send"},
         {Frame(Value, Body({mine, 0, 1})), "wrong channel", Delivery::Unreliable},
         {Frame(Unreliable, Body({door, 0})), "does not own", Delivery::Unreliable},
+        {Frame(Unreliable, Body({mine, 0, 1})), "unwanted state update", Delivery::Unreliable},
     };
     // The raw client finished loading the level: that notice counts once, its repetition not at all.
     Writer loaded;
@@ -294,6 +295,28 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
     EXPECT_EQ(NetRig::Probes(client).size(), 0u);
     EXPECT_EQ(client->ActiveScene().Name(), "Menu");
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+
+    // A value that this client owns is its own to write; the host has no say in it.
+    Writer mine = Body({5, 1});
+    mine.U8(0);
+    mine.U8(0);
+    mine.Text("Probe");
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) mine.F32(v);
+    mine.Packed(1);
+    mine.Packed(5);
+    Writer health, speed, none;
+    health.I32(100);
+    speed.F32(1);
+    none.Packed(0);
+    for (const Writer* v : {&health, &speed, &none, &none, &none}) mine.Blob(v->Data());
+    Writer faster = Body({5, 0, 1});
+    faster.F32(9);
+    client.log().ExpectWarning("a change of a value of Probe that only this peer writes");
+    raw->Send(link, Delivery::Reliable, Frame(Spawn, mine));
+    raw->Send(link, Delivery::Reliable, Frame(Value, faster));
+    rig.RunFor(0.5);
+    ASSERT_EQ(NetRig::Probes(client).size(), 1u);
+    EXPECT_EQ(NetRig::Probes(client)[0]->speed, 1);
     raw->Shutdown();
 }
 
@@ -367,5 +390,50 @@ TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
     }
     client.log().Clear();  // all of them drops, as checked above
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    raw->Shutdown();
+}
+
+// A spawn of one of the scene's own objects whose values do not all fit leaves that object as it was: not
+// moved, and not one of its values changed.
+TEST(Untrusted, ASceneObjectsSpawnThatDoesNotFitChangesNothing) {
+    constexpr std::uint8_t Welcome = 2, Load = 6;
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();
+    auto raw = rig.network.MakeTransport(lender.clock());
+    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(0.3);
+    TransportEvent e;
+    LinkId link = 0;
+    while (raw->Poll(e))
+        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
+    Writer welcome;
+    welcome.U16(NetworkController::ProtocolVersion);
+    for (std::uint64_t v : {1, 2, 0, 1}) welcome.Packed(v);
+    Writer load;
+    load.Text("Level");
+    load.Packed(1);
+    Writer spawn = Body({5, 0});
+    spawn.U8(2);
+    spawn.U8(1);
+    spawn.Packed(0);  // the scene's first networked object, the door
+    for (float v : {5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) spawn.F32(v);
+    spawn.Packed(1);
+    spawn.Packed(5);
+    Writer health;
+    health.I32(50);
+    Writer speed;
+    speed.U16(1);  // cut short
+    for (const Writer* v : {&health, &speed, &speed, &speed, &speed}) spawn.Blob(v->Data());
+    client.log().ExpectWarning("whose values do not fit it");
+    for (const auto& bytes : {Frame(Welcome, welcome), Frame(Load, load), Frame(Spawn, spawn)})
+        raw->Send(link, Delivery::Reliable, bytes);
+    rig.RunFor(0.5);
+    ASSERT_EQ(client->ActiveScene().Name(), "Level");
+    Probe* door = NetRig::Find(client, "Door");
+    EXPECT_FALSE(door->IsSpawned());
+    EXPECT_EQ(door->health, 100);
+    EXPECT_EQ(door->Object().Position().x, 0);
     raw->Shutdown();
 }

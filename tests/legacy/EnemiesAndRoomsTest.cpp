@@ -7,6 +7,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/scene/Application.h"
 #include "legacy/enemies/EnemyAttacks.h"
+#include "legacy/enemies/EnemyMovement.h"
 #include "legacy/enemies/EnemyType.h"
 #include "legacy/enemies/EnemyVFX.h"
 #include "legacy/enemies/FindClosestPlayer.h"
@@ -208,4 +209,32 @@ TEST_F(World, TheTutorialDoorNeedsAPlayerAndThreeAcceptedDashes) {
     t.Frame();
     t.RunFor(1);
     EXPECT_LT(Math::EulerAngles(door.LocalRotation()).y, 1);
+}
+
+TEST_F(World, ACirclingShooterOrbitsItsTargetAndWalksHomeWhenNoPlayerIsLeft) {
+    SceneObject& root = Instantiate(ShooterTwo(), {0, 0, 6}, Math::Identity);
+    SceneObject& enemy = *root.Find("Enemy");
+    auto& movement = *enemy.GetComponent<EnemyMovement>();
+    auto& agent = *enemy.GetComponent<NavigationAgent>();
+    t.Frame();
+    const int first = movement.initialDirectionIndex;
+    EXPECT_TRUE(first == 0 || first == 7);
+    const Vector3 home = movement.initialPosition;
+
+    bool advanced = false;
+    for (int i = 0; i < 600; ++i) {
+        t.Frame();
+        ASSERT_EQ(movement.state, EnemyMovement::State::Chasing);
+        EXPECT_LE(Math::Distance(agent.Destination(), player->Position()), 5.4f);
+        advanced = advanced || movement.directionIndex == (first == 0 ? 3 : 4);  // half way round
+    }
+    EXPECT_TRUE(advanced) << "the orbit never came half way round";
+
+    health->health = 0;
+    t.Frame();
+    t.Frame();
+    EXPECT_EQ(movement.state, EnemyMovement::State::Returning);
+    for (int i = 0; i < 900 && movement.state != EnemyMovement::State::Idle; ++i) t.Frame();
+    EXPECT_EQ(movement.state, EnemyMovement::State::Idle);
+    EXPECT_LT(Math::Distance(enemy.Position(), home), 1.0f);
 }

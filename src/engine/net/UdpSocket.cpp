@@ -135,7 +135,9 @@ std::vector<NetworkInterface> ListMachineInterfaces() {
         for (auto& f : found)
             if (f.name == i->ifa_name) entry = &f;
         if (!entry) {
-            found.push_back({i->ifa_name, (i->ifa_flags & IFF_UP) != 0, (i->ifa_flags & IFF_LOOPBACK) != 0, {}});
+            // Up means working: switched on and with its link running (a cable in, a network joined).
+            const bool up = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING);
+            found.push_back({i->ifa_name, up, (i->ifa_flags & IFF_LOOPBACK) != 0, {}});
             entry = &found.back();
         }
         if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && i->ifa_netmask) {

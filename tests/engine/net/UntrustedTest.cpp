@@ -7,7 +7,8 @@
 namespace {
 
 // The message types as the protocol numbers them.
-constexpr std::uint8_t Hello = 1, Spawn = 8, Value = 10, Call = 11, Unreliable = 14;
+constexpr std::uint8_t Hello = 1, Welcome = 2, Joined = 4, Load = 6, Spawn = 8, Despawn = 9, Value = 10, Call = 11,
+                       Unreliable = 14;
 
 std::vector<std::uint8_t> Frame(std::uint8_t type, const Writer& body) {
     Writer w;
@@ -46,6 +47,49 @@ struct RawClient {
         return got;
     }
 };
+
+Writer WelcomeBody() {
+    Writer w;
+    w.U16(NetworkController::ProtocolVersion);
+    for (std::uint64_t v : {1, 2, 0, 1}) w.Packed(v);  // client 1 of the clients 0 and 1
+    return w;
+}
+
+/// A host that speaks the protocol by hand, to one client that it has welcomed as client 1.
+struct RawHost {
+    std::unique_ptr<Transport> link;
+    LinkId client = 0;
+
+    RawHost(NetRig& rig, TestApp& lender, TestApp& joining) : link(rig.network.MakeTransport(lender.clock())) {
+        EXPECT_TRUE(link->StartServer("0.0.0.0", 7777));
+        EXPECT_TRUE(NetRig::Net(joining, [](NetworkController& n) { return n.StartClient(); }));
+        rig.RunFor(0.3);
+        TransportEvent e;
+        while (link->Poll(e))
+            if (e.kind == TransportEvent::Kind::Connected) client = e.link;
+        Send(Frame(Welcome, WelcomeBody()));
+        rig.RunFor(0.3);
+    }
+    ~RawHost() { link->Shutdown(); }
+    void Send(const std::vector<std::uint8_t>& bytes, Delivery d = Delivery::Reliable) { link->Send(client, d, bytes); }
+};
+
+/// A sound spawn of object 5, a probe made from its template, with its values as the template has them.
+Writer ProbeSpawn(std::uint64_t owner, std::uint8_t flags) {
+    Writer w = Body({5, owner});
+    w.U8(flags);
+    w.U8(0);
+    w.Text("Probe");
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) w.F32(v);
+    w.Packed(1);
+    w.Packed(5);
+    Writer health, speed, none;
+    health.I32(100);
+    speed.F32(1);
+    none.Packed(0);  // the empty name and the empty lists alike
+    for (const Writer* v : {&health, &speed, &none, &none, &none}) w.Blob(v->Data());
+    return w;
+}
 
 }  // namespace
 
@@ -237,26 +281,10 @@ TEST(Untrusted, DamagedMessagesNeverChangeTheHost) {
 
 // A client checks what the host sends just as carefully.
 TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
-    constexpr std::uint8_t Welcome = 2, Load = 6, Despawn = 9;
     NetRig rig;
     TestApp& client = rig.Add();
     TestApp& lender = rig.Add();  // lends its clock to the hand-made host
-    auto raw = rig.network.MakeTransport(lender.clock());
-    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
-    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
-    rig.RunFor(0.3);
-    TransportEvent e;
-    LinkId link = 0;
-    while (raw->Poll(e))
-        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
-    Writer welcome;
-    welcome.U16(NetworkController::ProtocolVersion);
-    welcome.Packed(1);
-    welcome.Packed(2);
-    welcome.Packed(0);
-    welcome.Packed(1);
-    raw->Send(link, Delivery::Reliable, Frame(Welcome, welcome));
-    rig.RunFor(0.3);
+    RawHost raw(rig, lender, client);
     ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
 
     auto spawn = [](const std::string& templateName, float x, std::uint64_t components) {
@@ -284,12 +312,12 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
         {Frame(Spawn, sceneSpawn), "malformed spawn"},
         {Frame(Load, unknownScene), "unknown scene 'Nowhere'"},
         {Frame(Despawn, despawn), "unknown object 77"},
-        {Frame(Welcome, welcome), "a second welcome"},
+        {Frame(Welcome, WelcomeBody()), "a second welcome"},
         {Frame(99, Body({})), "unknown type 99"},
     };
     for (const auto& [bytes, log] : cases) {
         client.log().ExpectWarning(log);
-        raw->Send(link, Delivery::Reliable, bytes);
+        raw.Send(bytes);
         rig.RunFor(1.1);
     }
     EXPECT_EQ(NetRig::Probes(client).size(), 0u);
@@ -297,64 +325,23 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
 
     // A value that this client owns is its own to write; the host has no say in it.
-    Writer mine = Body({5, 1});
-    mine.U8(0);
-    mine.U8(0);
-    mine.Text("Probe");
-    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) mine.F32(v);
-    mine.Packed(1);
-    mine.Packed(5);
-    Writer health, speed, none;
-    health.I32(100);
-    speed.F32(1);
-    none.Packed(0);
-    for (const Writer* v : {&health, &speed, &none, &none, &none}) mine.Blob(v->Data());
     Writer faster = Body({5, 0, 1});
     faster.F32(9);
     client.log().ExpectWarning("a change of a value of Probe that only this peer writes");
-    raw->Send(link, Delivery::Reliable, Frame(Spawn, mine));
-    raw->Send(link, Delivery::Reliable, Frame(Value, faster));
+    raw.Send(Frame(Spawn, ProbeSpawn(1, 0)));
+    raw.Send(Frame(Value, faster));
     rig.RunFor(0.5);
     ASSERT_EQ(NetRig::Probes(client).size(), 1u);
     EXPECT_EQ(NetRig::Probes(client)[0]->speed, 1);
-    raw->Shutdown();
 }
 
 // Damaged copies of a sound host's messages: the client keeps running, and logs nothing but drops.
 TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
-    constexpr std::uint8_t Welcome = 2, Load = 6, Despawn = 9, Joined = 4;
     NetRig rig;
     TestApp& client = rig.Add();
     TestApp& lender = rig.Add();
-    auto raw = rig.network.MakeTransport(lender.clock());
-    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
-    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
-    rig.RunFor(0.3);
-    TransportEvent e;
-    LinkId link = 0;
-    while (raw->Poll(e))
-        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
-    Writer welcome;
-    welcome.U16(NetworkController::ProtocolVersion);
-    for (std::uint64_t v : {1, 2, 0, 1}) welcome.Packed(v);
-    raw->Send(link, Delivery::Reliable, Frame(Welcome, welcome));
-
-    Writer spawn = Body({5, 0});
-    spawn.U8(2);
-    spawn.U8(0);
-    spawn.Text("Probe");
-    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) spawn.F32(v);
-    spawn.Packed(1);
-    spawn.Packed(5);
-    Writer health;
-    health.I32(100);
-    Writer speed;
-    speed.F32(1);
-    Writer empty;
-    empty.Text("");
-    Writer none;
-    none.Packed(0);
-    for (const Writer* v : {&health, &speed, &empty, &none, &none}) spawn.Blob(v->Data());
+    RawHost raw(rig, lender, client);
+    Writer spawn = ProbeSpawn(0, 2);
     Writer value = Body({5, 0, 0});
     value.I32(50);
     Writer shout = Body({5, 0, 2, 0});
@@ -378,7 +365,7 @@ TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
             default: bytes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(random.Next());
         }
         if (!bytes.empty() && (bytes[0] == 12 || bytes[0] == 3)) bytes[0] = Value;  // no sound farewell
-        raw->Send(link, random.Range(0, 8) ? Delivery::Reliable : Delivery::Unreliable, bytes);
+        raw.Send(bytes, random.Range(0, 8) ? Delivery::Reliable : Delivery::Unreliable);
         if (round % 50 == 0) rig.Frames(1);
     }
     rig.RunFor(1);
@@ -390,27 +377,15 @@ TEST(Untrusted, AClientSurvivesDamagedMessagesFromTheHost) {
     }
     client.log().Clear();  // all of them drops, as checked above
     EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
-    raw->Shutdown();
 }
 
 // A spawn of one of the scene's own objects whose values do not all fit leaves that object as it was: not
 // moved, and not one of its values changed.
 TEST(Untrusted, ASceneObjectsSpawnThatDoesNotFitChangesNothing) {
-    constexpr std::uint8_t Welcome = 2, Load = 6;
     NetRig rig;
     TestApp& client = rig.Add();
     TestApp& lender = rig.Add();
-    auto raw = rig.network.MakeTransport(lender.clock());
-    ASSERT_TRUE(raw->StartServer("0.0.0.0", 7777));
-    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
-    rig.RunFor(0.3);
-    TransportEvent e;
-    LinkId link = 0;
-    while (raw->Poll(e))
-        if (e.kind == TransportEvent::Kind::Connected) link = e.link;
-    Writer welcome;
-    welcome.U16(NetworkController::ProtocolVersion);
-    for (std::uint64_t v : {1, 2, 0, 1}) welcome.Packed(v);
+    RawHost raw(rig, lender, client);
     Writer load;
     load.Text("Level");
     load.Packed(1);
@@ -427,13 +402,11 @@ TEST(Untrusted, ASceneObjectsSpawnThatDoesNotFitChangesNothing) {
     speed.U16(1);  // cut short
     for (const Writer* v : {&health, &speed, &speed, &speed, &speed}) spawn.Blob(v->Data());
     client.log().ExpectWarning("whose values do not fit it");
-    for (const auto& bytes : {Frame(Welcome, welcome), Frame(Load, load), Frame(Spawn, spawn)})
-        raw->Send(link, Delivery::Reliable, bytes);
+    for (const auto& bytes : {Frame(Load, load), Frame(Spawn, spawn)}) raw.Send(bytes);
     rig.RunFor(0.5);
     ASSERT_EQ(client->ActiveScene().Name(), "Level");
     Probe* door = NetRig::Find(client, "Door");
     EXPECT_FALSE(door->IsSpawned());
     EXPECT_EQ(door->health, 100);
     EXPECT_EQ(door->Object().Position().x, 0);
-    raw->Shutdown();
 }

@@ -85,7 +85,7 @@ std::shared_ptr<PostProcessProfile> ScreenLook() {
 /// A quiet yard at dusk that the camera circles behind the menu.
 void Backdrop(Scene& scene) {
     Props::Sun(scene, {48, -35, 0});
-    Props::Floor(scene, {80, 80});
+    Props::Floor(scene, {200, 200});  // its edge stays out of sight all round the camera's circle
     Props::ExitPad(scene, {6, 0, 4});
     const struct {
         Vector3 at;

@@ -15,8 +15,7 @@ MeshRenderer& Shape(SceneObject& object, std::shared_ptr<Mesh> mesh, Color color
 }  // namespace
 
 MeshRenderer& Floor(Scene& scene, Vector2 size) {
-    static const auto mesh = Mesh::Plane(size);
-    return Shape(scene.AddObject("Floor"), mesh, Palette::Floor);
+    return Shape(scene.AddObject("Floor"), Mesh::Plane(size), Palette::Floor);
 }
 
 MeshRenderer& Crate(Scene& scene, Vector3 at, float size, float turn) {

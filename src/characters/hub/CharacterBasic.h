@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/hub/CharacterType.h"
+#include "engine/base/Event.h"
 #include "engine/base/Ref.h"
 #include "engine/net/NetworkedComponent.h"
 #include "engine/scene/SceneObject.h"
@@ -24,6 +25,12 @@ public:
     Ref<Pooling::Spawners::ProjectileSpawner> projectileSpawner;
     /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
     Ref<SceneObject> aimTargetHolder;
+
+    /// Raised on the owner only, by the special-attack states.
+    Event<> OnSpecialAttackStart;
+    Event<> OnSpecialAttackEnd;
+    void TriggerSpecialAttackStart() { OnSpecialAttackStart.Raise(); }
+    void TriggerSpecialAttackEnd() { OnSpecialAttackEnd.Raise(); }
 
     /// The companion, or empty with an error naming this character.
     Character::HealthSystem* HealthSystem() const;

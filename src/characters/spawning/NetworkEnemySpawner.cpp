@@ -76,7 +76,6 @@ void NetworkEnemySpawner::SpawnEnemy(NetworkSpawnArea& area, const Template& sou
     auto* networked = enemy.GetComponent<::NetworkedObject>();
     if (!networked) {
         Log::Error("[EnemySpawner] Template '{}' has no NetworkedObject component.", source.Name());
-        Destroy(enemy);
         return;
     }
     if (parent) enemy.SetParent(parent, true);

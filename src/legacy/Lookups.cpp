@@ -26,6 +26,10 @@ void FlatCameraAxes(Vector3& forward, Vector3& right) {
     right = Math::Normalized(right);
 }
 
+void TimedEffect(const Template& effect, Vector3 at, Quaternion rotation, SceneObject* parent) {
+    if (effect) Destroy(Instantiate(effect, at, rotation, parent), 1);
+}
+
 SceneObject* ChildNamed(const SceneObject& parent, std::string_view name) {
     for (SceneObject* child : parent.Children())
         if (SceneObject* found = child->FindInSubtree(name)) return found;

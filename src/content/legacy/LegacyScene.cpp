@@ -64,7 +64,8 @@ void BuildArena(Scene& scene) {
     Ground(scene, {0, 0, 40}, {HalfWidth * 2 + 2, 110});
     Wall(scene, {-HalfWidth - 0.5f, 1.5f, 40}, {1, 3, 110});
     Wall(scene, {HalfWidth + 0.5f, 1.5f, 40}, {1, 3, 110});
-    Wall(scene, {0, 1.5f, -6.5f}, {HalfWidth * 2 + 2, 3, 1});
+    // The end nearest the camera stays low, so that it never hides a player who backs up against it.
+    Wall(scene, {0, 0.6f, -6.5f}, {HalfWidth * 2 + 2, 1.2f, 1});
     Wall(scene, {0, 1.5f, 94.5f}, {HalfWidth * 2 + 2, 3, 1});
     auto& surface = scene.AddObject("Navigation").AddComponent<NavigationSurface>();
     surface.layers = Layers::Mask({"Environment"});

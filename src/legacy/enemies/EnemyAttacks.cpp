@@ -13,12 +13,6 @@
 #include "legacy/player/PlayerMovement.h"
 #include "legacy/player/PlayerVFX.h"
 
-namespace {
-void TimedEffect(const Template& effect, Vector3 at, Quaternion rotation, SceneObject* parent = nullptr) {
-    if (effect) Destroy(Instantiate(effect, at, rotation, parent), 1);
-}
-}  // namespace
-
 // The bomber's blast.
 
 void EnemyExplosionAttack::OnFirstFrame() {
@@ -48,7 +42,7 @@ void EnemyExplosionAttack::Explode(SceneObject& player) {
             if (auto* vfx = object.Children().front()->GetComponent<PlayerVFX>()) vfx->DamageVFX(true, 0.75f);
     }
     SceneObject* hitPoint = Legacy::ChildNamed(player, "HitPoint(Player)");
-    TimedEffect(explosionEffect, hitPoint ? hitPoint->Position() : player.Position(), Math::Identity);
+    Legacy::TimedEffect(explosionEffect, hitPoint ? hitPoint->Position() : player.Position(), Math::Identity);
     if (SceneObject* top = Object().Parent()) Destroy(*top);
 }
 
@@ -113,20 +107,18 @@ void EnemyProjectileSpawner::Shoot(Quaternion orientation) {
     if (nextTimeToFire >= 0) return;
     SceneObject& gun = Object();
     Instantiate(bullet_, gun.Position(), orientation);
-    TimedEffect(vfx_muzzle_flash_enemy, gun.Position(), orientation, &gun);
+    Legacy::TimedEffect(vfx_muzzle_flash_enemy, gun.Position(), orientation, &gun);
     nextTimeToFire = 1 / fireRate;
 }
 
 // The bullet.
-
-void EnemyProjectileMover::Effect(Vector3 at, Quaternion rotation) { TimedEffect(vfx_projectile_hit, at, rotation); }
 
 void EnemyProjectileMover::OnCreate() {
     SceneObject& self = Object();
     initialPositionOfProjectile = self.Position();
     environmentLayer = Layers::Mask({"Environment"});
     playerLayer = Layers::Mask({"Player"});
-    TimedEffect(muzzleParticles, initialPositionOfProjectile, self.Rotation());
+    Legacy::TimedEffect(muzzleParticles, initialPositionOfProjectile, self.Rotation());
 
     // Born touching something: what lies nearer in the list than the first collider of any other layer is hit.
     std::array<Collider*, 50> found{};
@@ -137,7 +129,7 @@ void EnemyProjectileMover::OnCreate() {
     for (int i = 0; i < count; ++i) {
         SceneObject& hit = found[i]->Object();
         if (hit.Layer() != environment && hit.Layer() != player) break;
-        Effect(initialPositionOfProjectile, Math::Identity);
+        Legacy::TimedEffect(vfx_projectile_hit, initialPositionOfProjectile, Math::Identity);
         immediateCollisionHappened = true;
         Destroy(self);
         DamagePlayer(hit);
@@ -157,12 +149,13 @@ void EnemyProjectileMover::OnFrame() {
 
     RayHit hit;
     if (length > 0 && Physics::Raycast(lastPosition, step, hit, length, environmentLayer)) {
-        Effect(hit.point, Legacy::LookAlong(hit.normal));
+        Legacy::TimedEffect(vfx_projectile_hit, hit.point, Legacy::LookAlong(hit.normal));
         Destroy(self);
     } else if (length > 0 && Physics::Raycast(lastPosition, step, hit, length, playerLayer)) {
         SceneObject& target = hit.collider->Object();
         SceneObject* hitPoint = Legacy::ChildNamed(target, "HitPoint(Player)");
-        Effect(hitPoint ? hitPoint->Position() : hit.point, Legacy::LookAlong(hit.normal));
+        Legacy::TimedEffect(vfx_projectile_hit, hitPoint ? hitPoint->Position() : hit.point,
+                            Legacy::LookAlong(hit.normal));
         Destroy(self);
         DamagePlayer(target);
     }

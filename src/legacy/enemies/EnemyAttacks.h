@@ -91,7 +91,6 @@ protected:
 
 private:
     void DamagePlayer(SceneObject& object);
-    void Effect(Vector3 at, Quaternion rotation);
 
     float distanceTravelled = 0;
     LayerMask environmentLayer = 0;

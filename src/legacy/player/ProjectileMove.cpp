@@ -10,24 +10,19 @@
 #include "legacy/player/HealthSystem.h"
 #include "legacy/player/SpawnProjectile.h"
 
-void ProjectileMove::Effect(const Template& effect, Vector3 at, Quaternion rotation) {
-    if (!effect) return;
-    Destroy(Instantiate(effect, at, rotation), 1);
-}
-
 void ProjectileMove::OnFirstFrame() {
     cameraMain = &Legacy::MainCamera();
     SceneObject& self = Object();
     initialPositionOfProjectile = self.Position();
     environmentLayer = Layers::Mask({"Environment"});
     enemyLayer = Layers::Mask({"Enemy"});
-    Effect(vfx_muzzle_particles, initialPositionOfProjectile, self.Rotation());
+    Legacy::TimedEffect(vfx_muzzle_particles, initialPositionOfProjectile, self.Rotation());
 
     // Born inside a wall or an enemy: the shot lands where it starts.
     std::array<Collider*, 1> found{};
     if (Physics::OverlapSphere(initialPositionOfProjectile, 0.2f, found, environmentLayer) > 0) {
         immediateCollisionHappened = true;
-        Effect(vfx_projectile_hit, initialPositionOfProjectile, Math::Identity);
+        Legacy::TimedEffect(vfx_projectile_hit, initialPositionOfProjectile, Math::Identity);
         Destroy(self);
     }
     if (Physics::OverlapSphere(initialPositionOfProjectile, 0.2f, found, enemyLayer) > 0) {
@@ -53,7 +48,7 @@ void ProjectileMove::OnFrame() {
             gun->OverdriveAmmo += gun->maxOverdriveAmmo / 10;  // may end above the maximum
         HitEnemy(*hit.collider);
     } else if (length > 0 && Physics::Raycast(lastPosition, step, hit, length, environmentLayer)) {
-        Effect(vfx_projectile_hit, hit.point, Legacy::LookAlong(hit.normal));
+        Legacy::TimedEffect(vfx_projectile_hit, hit.point, Legacy::LookAlong(hit.normal));
         Destroy(self);
     }
     lastPosition = now;
@@ -66,7 +61,7 @@ void ProjectileMove::OnFrame() {
 void ProjectileMove::HitEnemy(Collider& enemy) {
     SceneObject& target = enemy.Object();
     SceneObject* hitPoint = Legacy::ChildNamed(target, "HitPoint(Enemy)");
-    Effect(vfx_projectile_hit, hitPoint ? hitPoint->Position() : target.Position(), Math::Identity);
+    Legacy::TimedEffect(vfx_projectile_hit, hitPoint ? hitPoint->Position() : target.Position(), Math::Identity);
     auto* health = target.GetComponent<HealthSystem>();
     if (health && health->DealDamage(ProjectileDamage))
         if (auto* vfx = target.GetComponent<EnemyVFX>()) vfx->DamageVFX();

@@ -31,7 +31,6 @@ protected:
 
 private:
     void HitEnemy(Collider& enemy);
-    void Effect(const Template& effect, Vector3 at, Quaternion rotation);
 
     Ref<Camera> cameraMain;
     float distanceTravelled = 0;

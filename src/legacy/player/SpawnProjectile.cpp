@@ -64,10 +64,7 @@ void SpawnProjectile::Fire() {
     const Vector3 from = firePoint->Position();
     const Quaternion rotation = Legacy::LookAlong(Math::Normalized(aimTarget->Position() - from));
     SceneObject& bullet = Instantiate(_vfx_projectile, from, rotation);
-    if (_vfx_muzzle_flash) {
-        SceneObject& flash = Instantiate(_vfx_muzzle_flash, from, rotation, firePoint.Get());
-        Destroy(flash, 1);
-    }
+    Legacy::TimedEffect(_vfx_muzzle_flash, from, rotation, firePoint.Get());
     if (auto* move = bullet.GetComponent<ProjectileMove>()) {
         move->ProjectileDamage = damage;
         move->SetSpawnProjectile(this);

@@ -7,6 +7,7 @@
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
 #include "characters/health/VictoryTrigger.h"
+#include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/presentation/CameraShaker.h"
 #include "characters/presentation/NetworkFollowCamera.h"
@@ -37,6 +38,7 @@ public:
             health.originalLayer = 1u << LivingLayer;
             health.deadLayer = 1u << DeadLayer;
             hub.healthSystem = &health;
+            hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
             root.AddComponent<AudioSource>();
             root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
             root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();

@@ -195,3 +195,63 @@ TEST(StateMachine, ADeadEnemyIsRemovedFromEveryPeerEightSecondsLater) {
     EXPECT_EQ(LevelRig::Find<CharacterBasic>(host, id), nullptr);
     EXPECT_EQ(LevelRig::Find<CharacterBasic>(client, id), nullptr);
 }
+
+TEST(StateMachine, AWalkerLandsFindsItsOpponentAndAttacksOnlyWithinReachInFront) {
+    constexpr int FloorLayer = 3, OpponentLayer = 10;
+    LevelRig rig;
+    TestApp& host = rig.Host();
+    auto playerId = rig.SpawnPlayer(NetworkController::HostClientId, {0, 0, 30});
+    auto enemyId = rig.SpawnEnemy({0, -0.4f, 0});
+    CharacterBasic* enemy = LevelRig::Find<CharacterBasic>(host, enemyId);
+    CharacterBasic* player = LevelRig::Find<CharacterBasic>(host, playerId);
+    EXPECT_EQ(Current(host, enemy), "Falling");
+    StateJournal& journal = Follow(host, enemy);
+    host.In([&] {
+        auto& floor = host->ActiveScene().AddObject("Floor");
+        floor.SetLayer(FloorLayer);
+        floor.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        player->Object().SetLayer(OpponentLayer);
+        enemy->obstacleLayerMask = 1u << FloorLayer;
+        enemy->opponentLayerMask = 1u << OpponentLayer;
+        enemy->chaseRadius = 10;  // the random addition is already made: a plain radius from here
+    });
+    host.Frame();
+    EXPECT_EQ(journal.Take(), (Lines{"Idle"}));
+    host.In([&] { EXPECT_NEAR(enemy->Object().Position().y, 0.5f, 1e-4f); });
+
+    // Out of the chase radius nothing is found; within it the scan picks the player on its next round.
+    rig.RunFor(1);
+    EXPECT_EQ(journal.Take(), Lines{});
+    host.In([&] { player->Object().SetPosition({0, 0, 8}); });
+    rig.RunFor(0.6);
+    EXPECT_EQ(journal.Take(), (Lines{"other"}));
+    host.In([&] { EXPECT_EQ(enemy->NearbyTarget.Get(), &player->Object()); });
+
+    struct Case {
+        Vector3 at;
+        std::string state;
+    };
+    // The player's capsule is 0.5 wide: an attack starts within 1.5 of the enemy and goes on within 1.6.
+    for (const Case& c : std::vector<Case>{{{0, 0, -1.2f}, "walk"},  // behind
+                                           {{0, 0, 1.2f}, "attack"},
+                                           {{0, 0, 1.55f}, "attack"},
+                                           {{0, 0, 1.7f}, "walk"},
+                                           {{0, 0, 1.55f}, "walk"}}) {
+        host.In([&] { player->Object().SetPosition(c.at); });
+        host.Frame();
+        host.In([&] {
+            IState* s = enemy->CurrentState().get();
+            EXPECT_EQ(dynamic_cast<AttackState*>(s) ? "attack"
+                      : dynamic_cast<WalkState*>(s) ? "walk"
+                                                    : "?",
+                      c.state)
+                << c.at.z;
+        });
+    }
+    // A target that moves to another layer is dropped.
+    host.In([&] { player->Object().SetLayer(LevelRig::DeadLayer); });
+    host.Frame();
+    EXPECT_EQ(Current(host, enemy), "Idle");
+    host.In([&] { EXPECT_FALSE(enemy->NearbyTarget); });
+}

@@ -1,12 +1,27 @@
 #include "characters/hub/CharacterBasic.h"
 
+#include <stdexcept>
+
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
+#include "characters/hub/CharacterAbilityPoints.h"
+#include "characters/hub/CharacterAnimator.h"
+#include "characters/states/SpecialAttackStates.h"
+#include "characters/states/Strategies.h"
 #include "characters/weapons/ProjectileSpawner.h"
+#include "characters/weapons/WeaponSelector.h"
+#include "engine/base/Device.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Character {
+
+CharacterBasic::CharacterBasic() = default;
+CharacterBasic::~CharacterBasic() = default;
 
 Character::HealthSystem* CharacterBasic::HealthSystem() const {
     if (!healthSystem) Log::Error("HealthSystem component is missing on Character {}!", Object().Name());
@@ -18,8 +33,81 @@ Pooling::Spawners::ProjectileSpawner* CharacterBasic::ProjectileSpawner() const 
     return projectileSpawner.Get();
 }
 
+Character::CharacterAnimator* CharacterBasic::CharacterAnimator() const {
+    if (!characterAnimator) Log::Error("CharacterAnimator component is missing on Character {}!", Object().Name());
+    return characterAnimator.Get();
+}
+
+Character::CharacterAbilityPoints* CharacterBasic::CharacterAbilityPoints() const {
+    if (!characterAbilityPoints)
+        Log::Error("CharacterAbilityPoints component is missing on Character {}!", Object().Name());
+    return characterAbilityPoints.Get();
+}
+
+Character::WeaponSelector* CharacterBasic::WeaponSelector() const {
+    if (!weaponSelector) Log::Error("WeaponSelector component is missing on Character {}!", Object().Name());
+    return weaponSelector.Get();
+}
+
+void CharacterBasic::SetState(std::shared_ptr<States::IState> state) {
+    if (state == currentState_) return;
+    if (currentState_) currentState_->Exit(*this);
+    previousState_ = currentState_;
+    currentState_ = std::move(state);
+    currentState_->Enter(*this, characterAbilityPoints.Get());
+    OnStateChanged.Raise(currentState_.get());
+}
+
+void CharacterBasic::Destruction(SceneObject* target, float delay) {
+    if (!IsServer()) return;
+    if (!target) {
+        Log::Warning("Destruction target is missing on Character {}", Object().Name());
+        return;
+    }
+    Destroy(*target, delay);
+}
+
+void CharacterBasic::DisableColliders() {
+    Log::Info("Disabling Colliders on Character");
+    for (Collider* collider : _ragDollColliders)
+        if (&collider->Object() != &Object()) collider->SetEnabled(false);
+}
+
+void CharacterBasic::SwitchState() {
+    if (dynamic_cast<States::DeadState*>(currentState_.get())) return;
+    SetState(std::make_shared<States::DeadState>(characterType));
+}
+
+void CharacterBasic::OnRevive() {
+    Log::Info("Character Revived");
+    SetState(std::make_shared<States::IdleState>(characterType));
+}
+
+void CharacterBasic::OnEnable() {
+    if (auto* health = healthSystem.Get()) {
+        health->OnDeath.Add(this, &CharacterBasic::SwitchState);
+        health->OnRevive.Add(this, &CharacterBasic::OnRevive);
+    }
+}
+
+void CharacterBasic::OnDisable() {
+    if (auto* health = healthSystem.Get()) {
+        health->OnDeath.Remove(this, &CharacterBasic::SwitchState);
+        health->OnRevive.Remove(this, &CharacterBasic::OnRevive);
+    }
+}
+
 void CharacterBasic::OnSpawned() {
     if (!healthSystem) Log::Error("HealthSystem component is missing on Character!");
+
+    if (characterType == CharacterType::Bomber) throw std::invalid_argument("Invalid entity type");
+
+    if (!currentState_) {
+        if (characterType == CharacterType::Player)
+            currentState_ = std::make_shared<States::IdleState>(characterType);
+        else
+            currentState_ = std::make_shared<States::FallingState>(characterType);
+    }
 
     if (IsServer() && characterType == CharacterType::Player) {
         if (auto tracker = PlayerTracker::Instance())
@@ -32,6 +120,28 @@ void CharacterBasic::OnSpawned() {
 void CharacterBasic::OnDespawned() {
     if (IsServer() && characterType == CharacterType::Player)
         if (auto tracker = PlayerTracker::Instance()) tracker->UnregisterPlayer(this);
+}
+
+void CharacterBasic::OnFirstFrame() {
+    chaseRadius += Random::Range(0.0f, 50.0f);
+    _ragDollRigidbodies = Object().GetComponentsInChildren<RigidBody>(true);
+    _ragDollColliders = Object().GetComponentsInChildren<Collider>(true);
+    if (!currentState_) currentState_ = std::make_shared<States::IdleState>(characterType);
+    currentState_->Enter(*this, characterAbilityPoints.Get());
+}
+
+void CharacterBasic::OnFrame() {
+    if (!IsOwner() || !currentState_) return;
+    PreviousPosition = Object().LocalPosition();
+    // Hold the state: its own rules may replace it while it runs.
+    std::shared_ptr<States::IState> state = currentState_;
+    state->Update(*this, characterAbilityPoints.Get());
+}
+
+void CharacterBasic::OnLateFrame() {
+    if (!currentState_) return;
+    std::shared_ptr<States::IState> state = currentState_;
+    state->LateUpdate(*this, Time::DeltaTime());
 }
 
 }  // namespace Character

@@ -7,12 +7,15 @@
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
 #include "characters/health/VictoryTrigger.h"
+#include "characters/hub/CharacterAbilityPoints.h"
+#include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/presentation/CameraShaker.h"
 #include "characters/presentation/NetworkFollowCamera.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
+#include "core/input/InputManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
@@ -37,6 +40,7 @@ public:
             health.originalLayer = 1u << LivingLayer;
             health.deadLayer = 1u << DeadLayer;
             hub.healthSystem = &health;
+            hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
             root.AddComponent<AudioSource>();
             root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
             root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
@@ -68,8 +72,10 @@ public:
                 c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
                 selector.weaponModesConfig.push_back(c);
             }
-            root.GetComponent<Character::CharacterBasic>()->projectileSpawner =
-                &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            auto& hub = *root.GetComponent<Character::CharacterBasic>();
+            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            hub.weaponSelector = &selector;
+            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
             auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
             camera.trackingTarget = &root;
             camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {
@@ -92,6 +98,7 @@ public:
                      s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
                  }},
                 {"Level 1", [](Scene& s) {
+                     s.AddObject("InputManager").AddComponent<Services::InputManager>();
                      auto& tracker = s.AddObject("PlayerTracker");
                      tracker.AddComponent<NetworkedObject>();
                      tracker.AddComponent<Character::PlayerTracker>();

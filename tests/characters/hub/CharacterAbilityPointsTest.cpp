@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
@@ -22,7 +23,9 @@ struct Fighter {
                       s.AddObject("InputManager").AddComponent<Services::InputManager>();
                       auto& o = s.AddObject("Fighter");
                       o.AddComponent<AudioSource>();
-                      o.AddComponent<Character::CharacterBasic>().characterType = Character::CharacterType::Player;
+                      auto& hub = o.AddComponent<Character::CharacterBasic>();
+                      hub.characterType = Character::CharacterType::Player;
+                      hub.characterAnimator = &o.AddComponent<Character::CharacterAnimator>();
                       o.AddComponent<ProjectileSpawner>();
                       auto& modes = o.AddComponent<WeaponSelector>();
                       for (WeaponType t : {WeaponType::Pistol, WeaponType::Smg}) {

@@ -26,6 +26,10 @@ public:
     /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
     Ref<SceneObject> aimTargetHolder;
 
+    /// Raised on every peer around a dash.
+    Event<> OnDashStart;
+    Event<> OnDashEnd;
+
     /// Raised on the owner only, by the special-attack states.
     Event<> OnSpecialAttackStart;
     Event<> OnSpecialAttackEnd;

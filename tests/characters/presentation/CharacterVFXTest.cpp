@@ -149,6 +149,15 @@ TEST(CharacterVFX, ADashGlowsAndTrailsEverywhereButPulsesOnlyItsOwnersScreen) {
         EXPECT_FALSE(Glows(VfxRig::Body(*t, rig.clientPlayer)));
         EXPECT_FALSE(VfxRig::Trail(*t, rig.clientPlayer).emitting);
     }
+
+    // Switched off, it no longer hears the dash.
+    TestApp& host = rig.host;
+    host.In([&] {
+        VfxRig::Find<CharacterVFX>(host, rig.clientPlayer)->SetEnabled(false);
+        VfxRig::Find<CharacterBasic>(host, rig.clientPlayer)->OnDashStart.Raise();
+    });
+    EXPECT_FALSE(Glows(VfxRig::Body(host, rig.clientPlayer)));
+    EXPECT_FALSE(VfxRig::Trail(host, rig.clientPlayer).emitting);
 }
 
 TEST(CharacterVFX, AHitFlashesWhiteAndTheFirstFlashEndsAfterItsOwnTime) {

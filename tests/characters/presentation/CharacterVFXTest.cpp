@@ -4,6 +4,7 @@
 
 #include "characters/health/LevelRig.h"
 #include "characters/hub/CharacterAbilityPoints.h"
+#include "core/audio/AudioManager.h"
 #include "engine/render/Effects.h"
 
 using Character::CharacterAbilityPoints;
@@ -125,6 +126,18 @@ TEST(CharacterVFX, StartsDarkAfterOneFlashAndSetsUpOnlyTheOwnPlayersScreen) {
 
 TEST(CharacterVFX, ADashGlowsAndTrailsEverywhereButPulsesOnlyItsOwnersScreen) {
     VfxRig rig;
+    rig.host.In([&] {
+        SceneObject& o = rig.host->ActiveScene().AddObject("AudioManager");
+        o.SetActive(false);
+        auto& audio = o.AddComponent<Managers::AudioManager>();
+        audio.sfxSource = &o.AddChild("Sfx").AddComponent<AudioSource>();
+        auto clip = std::make_shared<AudioClip>();
+        clip->samples.assign(4800, 0.1f);
+        audio.musicSource = &o.AddChild("Music").AddComponent<AudioSource>();
+        audio.soundData = {std::make_shared<Managers::SoundData>(Managers::SoundType::Dash, std::vector{clip}),
+                           std::make_shared<Managers::SoundData>(Managers::SoundType::Level1Music, std::vector{clip})};
+        o.SetActive(true);
+    });
     // The client's player dashes; the host sees it as a remote dash.
     for (TestApp* t : {&rig.client, &rig.host})
         t->In([&] { VfxRig::Find<CharacterBasic>(*t, rig.clientPlayer)->OnDashStart.Raise(); });
@@ -134,6 +147,8 @@ TEST(CharacterVFX, ADashGlowsAndTrailsEverywhereButPulsesOnlyItsOwnersScreen) {
         ExpectColor(Emission(body), {5, 4.6078434f, 0.078431375f, 5});
         EXPECT_TRUE(VfxRig::Trail(*t, rig.clientPlayer).emitting);
     }
+    // The dash sounds from the character itself.
+    EXPECT_EQ(VfxRig::Find<AudioSource>(rig.host, rig.clientPlayer)->PlayingOneShots(), 1);
     // Each leg lasts the dash's 0.2 s.
     rig.RunFor(0.2);
     EXPECT_NEAR(VfxRig::Aberration(rig.client), 1, 0.01f);

@@ -62,8 +62,6 @@ struct VfxRig : LevelRig {
     }
 
     NetworkedObjectId Spawn(ClientId owner, Vector3 at) {
-        // The ability points look for the input service, which this level leaves out.
-        for (auto& t : apps) t->log().ExpectError("InputManager instance is not available.");
         NetworkedObjectId id = 0;
         host.In([&] {
             SceneObject& o = Instantiate(Humanoid(), at, Math::Identity);
@@ -284,7 +282,6 @@ TEST(CharacterVFX, AnOwnPlayerWithoutAVolumeOrItsEffectsSaysSo) {
     LevelRig rig;
     TestApp& host = rig.Host();
     host.In([&] { NetworkController::Instance()->networkTemplates.push_back(Humanoid()); });
-    host.log().ExpectError("InputManager instance is not available.");
     host.log().ExpectError("PostProcess Volume is missing in the scene.");
     host.In([&] {
         SceneObject& o = Instantiate(Humanoid(), {}, Math::Identity);
@@ -294,7 +291,6 @@ TEST(CharacterVFX, AnOwnPlayerWithoutAVolumeOrItsEffectsSaysSo) {
 
     host.In(
         [&] { host->ActiveScene().AddObject("Volume").AddComponent<PostProcessVolume>().profile->Add<Vignette>(); });
-    host.log().ExpectError("InputManager instance is not available.");
     for (const char* effect : {"Chromatic Aberration", "Bloom", "Lens Distortion"})
         host.log().ExpectError(std::string(effect) + " is missing in the PostProcess Volume.");
     host.In([&] {

@@ -44,10 +44,9 @@ void CharacterVFX::OnCreate() {
     if (_characterBasic) {
         _healthSystem = _characterBasic->HealthSystem();
         _projectileSpawner = _characterBasic->ProjectileSpawner();
+        _weaponSelector = _characterBasic->WeaponSelector();
+        _abilityPoints = _characterBasic->CharacterAbilityPoints();
     }
-    // The selector and the ability points are companions on the hub's own object.
-    _weaponSelector = GetComponent<WeaponSelector>();
-    _abilityPoints = GetComponent<CharacterAbilityPoints>();
     if (!_healthSystem) Log::Error("HealthSystem component is missing.");
     if (!_weaponSelector) Log::Error("WeaponSelector component is missing.");
     if (!_projectileSpawner) Log::Error("ProjectileSpawner component is missing.");

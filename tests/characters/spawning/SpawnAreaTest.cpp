@@ -12,7 +12,7 @@ using Character::WeaponType;
 namespace {
 
 /// A level whose spawner holds the areas that the test describes.
-struct AreaSpec {
+struct AreaPlan {
     std::string name = "Area";
     SpawnMode mode = SpawnMode::RandomInsideArea;
     SpawnTiming timing = SpawnTiming::Instant;
@@ -25,8 +25,8 @@ struct AreaSpec {
 
 constexpr int ObstacleLayer = 5;
 
-std::vector<AreaSpec>& Areas() {
-    static std::vector<AreaSpec> areas;
+std::vector<AreaPlan>& Areas() {
+    static std::vector<AreaPlan> areas;
     return areas;
 }
 
@@ -36,40 +36,40 @@ void BuildLevel(Scene& s) {
     auto& spawner = holder.AddComponent<NetworkEnemySpawner>();
     spawner.useRandomSeed = false;
     spawner.obstacleLayerMask = 1u << ObstacleLayer;
-    for (const AreaSpec& spec : Areas()) {
-        auto& o = s.AddObject(spec.name);
+    for (const AreaPlan& plan : Areas()) {
+        auto& o = s.AddObject(plan.name);
         auto& area = o.AddComponent<NetworkSpawnArea>();
-        area.areaName = spec.name;
-        area.spawnMode = spec.mode;
-        area.spawnTiming = spec.timing;
+        area.areaName = plan.name;
+        area.spawnMode = plan.mode;
+        area.spawnTiming = plan.timing;
         auto corner = [&](const char* name, float x, float z) {
             auto& c = o.AddChild(name);
-            c.SetPosition({x, 0, spec.z + z});
+            c.SetPosition({x, 0, plan.z + z});
             return Ref<SceneObject>(c);
         };
         area.cornerA = corner("A", 0, 0);
         area.cornerB = corner("B", 0, 8);
         area.cornerC = corner("C", 8, 8);
         area.cornerD = corner("D", 8, 0);
-        for (int i = 0; i < spec.barriers; ++i) {
-            auto& barrier = s.AddObject(spec.name + " barrier");
+        for (int i = 0; i < plan.barriers; ++i) {
+            auto& barrier = s.AddObject(plan.name + " barrier");
             area.barriers.emplace_back(barrier);  // active in the scene, so it blocks every peer
         }
-        for (int i = 0; spec.blocked && i < 2; ++i) {
+        for (int i = 0; plan.blocked && i < 2; ++i) {
             auto& block = s.AddObject("Block");
-            block.SetPosition({4, 0, spec.z + 4});
+            block.SetPosition({4, 0, plan.z + 4});
             block.SetLayer(ObstacleLayer);
             block.AddComponent<BoxCollider>().SetSize({20, 4, 20});
         }
-        if (spec.objectToEnable) area.objectToEnableAfterAllDead = &s.AddObject(spec.name + " reward");
-        for (int count : spec.packs) area.enemyPacks.push_back({LevelRig::Walker(), count});
+        if (plan.objectToEnable) area.objectToEnableAfterAllDead = &s.AddObject(plan.name + " reward");
+        for (int count : plan.packs) area.enemyPacks.push_back({LevelRig::Walker(), count});
         spawner.spawnAreas.emplace_back(area);
     }
 }
 
 class SpawnRig : public LevelRig {
 public:
-    explicit SpawnRig(std::vector<AreaSpec> areas) { Areas() = std::move(areas); }
+    explicit SpawnRig(std::vector<AreaPlan> areas) { Areas() = std::move(areas); }
 
     static std::vector<SceneDefinition> Scenes() {
         auto scenes = LevelRig::Scenes();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "content/characters/CharacterClips.h"
+#include "content/characters/Humanoid.h"
+#include "engine/scene/Scene.h"
+
+/// The networked characters of a level and the player's camera.
+namespace Content::Characters {
+
+enum class Kind { Player, Walker, Runner, Exploder };
+
+/// How each kind looks and moves: the player in blue with a helmet and a pistol, the walker broad and green
+/// with a pipe, the runner lean and purple with a crest and a blade, the exploding enemy short and round
+/// in hazard yellow with glowing charges on its back.
+HumanoidLook LookOf(Kind kind);
+MotionStyle StyleOf(Kind kind);
+
+const Template& PlayerCharacter();
+const Template& Walker();
+const Template& Runner();
+const Template& Exploder();
+/// The camera each device makes for its own player: it follows, and shakes on shots and bursts.
+const Template& PlayerCamera();
+
+/// The templates the network spawns, for the network manager's list.
+std::vector<Template> NetworkTemplates();
+
+}  // namespace Content::Characters

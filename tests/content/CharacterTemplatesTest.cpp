@@ -1,0 +1,280 @@
+#include "content/characters/CharacterTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "characters/health/HealthSystem.h"
+#include "characters/hub/CharacterAbilityPoints.h"
+#include "characters/hub/CharacterAnimator.h"
+#include "characters/hub/CharacterBasic.h"
+#include "characters/hub/OwnerNetworkAnimator.h"
+#include "characters/presentation/CharacterVFX.h"
+#include "characters/presentation/NetworkFollowCamera.h"
+#include "characters/weapons/ProjectileSpawner.h"
+#include "characters/weapons/Projectiles.h"
+#include "characters/weapons/WeaponSelector.h"
+#include "content/characters/GameLayers.h"
+#include "core/input/InputManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/net/NetworkedObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderers.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using namespace Content::Characters;
+using Character::WeaponType;
+
+struct Case {
+    const char* name;
+    const Template& (*make)();
+    Kind kind;
+    Character::CharacterType type;
+};
+const Case Cases[] = {
+    {"Player", PlayerCharacter, Kind::Player, Character::CharacterType::Player},
+    {"Walker", Walker, Kind::Walker, Character::CharacterType::Walker},
+    {"Runner", Runner, Kind::Runner, Character::CharacterType::Runner},
+    {"Exploder", Exploder, Kind::Exploder, Character::CharacterType::Walker},
+};
+
+const AnimatorController::LayerDefinition& Layer(const AnimatorController& c, int index) {
+    return c.Layers()[static_cast<std::size_t>(index)];
+}
+
+/// The state a flag leads to from anywhere in layer 0.
+const AnimatorController::State* StateOfFlag(const AnimatorController& c, const std::string& flag) {
+    const auto& base = Layer(c, 0);
+    for (const auto& t : base.transitions)
+        for (const auto& condition : t.conditions)
+            if (condition.parameter == StringToHash(flag) &&
+                condition.test == AnimatorController::Condition::Test::True)
+                return &base.states[static_cast<std::size_t>(t.to)];
+    return nullptr;
+}
+
+struct CharacterTemplatesTest : ::testing::Test {
+    TestApp t;
+    void SetUp() override {
+        Content::GameLayers::Define();
+        t->CreateObject("InputManager").AddComponent<Services::InputManager>();
+    }
+};
+
+}  // namespace
+
+TEST_F(CharacterTemplatesTest, EachCharacterCarriesItsCompanionsAndMeetsTheAnimatorContract) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = Instantiate(c.make());
+        auto* hub = o.GetComponent<Character::CharacterBasic>();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(hub->characterType, c.type);
+        EXPECT_NE(o.GetComponent<NetworkedObject>(), nullptr);
+        EXPECT_NE(o.GetComponent<AudioSource>(), nullptr);
+        EXPECT_NE(o.GetComponent<OwnerNetworkAnimator>(), nullptr);
+        EXPECT_NE(o.GetComponent<Character::CharacterVFX>(), nullptr);
+        EXPECT_EQ(hub->healthSystem.Get(), o.GetComponent<Character::HealthSystem>());
+        EXPECT_EQ(hub->characterAbilityPoints.Get(), o.GetComponent<Character::CharacterAbilityPoints>());
+        EXPECT_EQ(hub->weaponSelector.Get(), o.GetComponent<Character::WeaponSelector>());
+        EXPECT_EQ(hub->projectileSpawner.Get(), o.GetComponent<Pooling::Spawners::ProjectileSpawner>());
+        EXPECT_EQ(hub->characterAnimator.Get(), o.GetComponent<Character::CharacterAnimator>());
+        ASSERT_TRUE(hub->aimTarget && hub->aimTargetHolder);
+        EXPECT_EQ(o.GetComponent<Character::NetworkFollowCamera>() != nullptr, c.kind == Kind::Player);
+        EXPECT_EQ(hub->isExplosiveCharacter, c.kind == Kind::Exploder);
+        EXPECT_EQ(hub->explosionEffect.Get() != nullptr, c.kind == Kind::Exploder);
+
+        auto* animator = o.GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        const AnimatorController& controller = *animator->Controller();
+        using Type = AnimatorController::ParameterType;
+        std::set<std::pair<std::string, Type>> parameters;
+        for (const auto& p : controller.Parameters()) parameters.insert({p.name, p.type});
+        for (const char* flag :
+             {"Idle", "Walk", "Run", "Dash", "SpinningJump", "BackSlide", "Dead", "Revive", "Falling", "Attack"}) {
+            SCOPED_TRACE(flag);
+            EXPECT_TRUE(parameters.count({flag, Type::Bool}));
+            const auto* state = StateOfFlag(controller, flag);
+            if (std::string(flag) == "Idle") state = &Layer(controller, 0).states[0];
+            ASSERT_NE(state, nullptr);
+            ASSERT_FALSE(state->motions.empty());
+            EXPECT_GT(state->motions[0].second->Length(), 0);
+        }
+        for (auto [name, type] : {std::pair{"Blend", Type::Float},
+                                  {"Multiplier", Type::Float},
+                                  {"GetHit", Type::Trigger},
+                                  {"HitIndex", Type::Int},
+                                  {"RandomIdle", Type::Int}})
+            EXPECT_TRUE(parameters.count({name, type})) << name;
+        for (const char* state : {"Idle", "Warrior Idle", "Walking", "Running"})
+            EXPECT_GE(Layer(controller, 0).IndexOf(state), 0) << state;
+        EXPECT_EQ(StateOfFlag(controller, "Walk")->name, "Walking");
+        EXPECT_EQ(StateOfFlag(controller, "Run")->name, "Running");
+        EXPECT_EQ(Layer(controller, AimLayer).name, "Aim");
+        EXPECT_EQ(animator->LayerWeight(AimLayer), 0);
+        // The blow of every attack raises the hub's attack event; hit reactions 0 to 4 and four idle variants.
+        const auto& attack = StateOfFlag(controller, "Attack")->motions[0].second->Events();
+        ASSERT_EQ(attack.size(), 1u);
+        EXPECT_EQ(attack[0].name, "Attack");
+        for (int i = 0; i < 5; ++i) EXPECT_GE(Layer(controller, HitLayer).IndexOf("Hit " + std::to_string(i)), 0);
+        for (int i = 1; i <= 4; ++i) EXPECT_GE(Layer(controller, 0).IndexOf("Idle Variant " + std::to_string(i)), 0);
+    }
+}
+
+TEST_F(CharacterTemplatesTest, RagdollPartsWaitSwitchedOffAndTheSkinFollowsEveryBone) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = Instantiate(c.make());
+        const auto bodies = o.GetComponentsInChildren<RigidBody>(true);
+        EXPECT_GE(bodies.size(), 10u);
+        bool head = false;
+        for (RigidBody* body : bodies) {
+            EXPECT_NE(&body->Object(), &o);
+            EXPECT_TRUE(body->IsKinematic());
+            EXPECT_FALSE(body->IsSimulated());
+            EXPECT_EQ(body->Object().Layer(), Content::GameLayers::Ragdoll);
+            head = head || body->Object().Name() == "Head";
+        }
+        EXPECT_TRUE(head);
+        for (Collider* collider : o.GetComponentsInChildren<Collider>(true))
+            EXPECT_EQ(collider->Enabled(), &collider->Object() == &o) << collider->Object().Name();
+
+        auto* skin = o.GetComponentInChildren<SkinnedMeshRenderer>();
+        ASSERT_NE(skin, nullptr);
+        const Mesh& mesh = *skin->mesh;
+        ASSERT_EQ(skin->bones.size(), mesh.bindPoses.size());
+        ASSERT_EQ(mesh.boneWeights.size(), mesh.positions.size());
+        std::set<int> used;
+        for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+            const Vector4 w = mesh.boneWeights[v];
+            EXPECT_NEAR(w.x + w.y + w.z + w.w, 1, 1e-5f);
+            for (int k = 0; k < 4; ++k)
+                if (w[k] > 0) used.insert(mesh.boneIndices[v][k]);
+        }
+        EXPECT_EQ(used.size(), static_cast<std::size_t>(BoneCount));  // every bone bends some of the body
+    }
+}
+
+TEST_F(CharacterTemplatesTest, LayersAndWeaponModesSeparateTheSides) {
+    using namespace Content::GameLayers;
+    SceneObject& player = Instantiate(PlayerCharacter());
+    SceneObject& walker = Instantiate(Walker());
+    auto* playerHealth = player.GetComponent<Character::HealthSystem>();
+    auto* walkerHealth = walker.GetComponent<Character::HealthSystem>();
+    const std::set<LayerMask> layers{playerHealth->originalLayer, playerHealth->deadLayer, walkerHealth->originalLayer,
+                                     walkerHealth->deadLayer};
+    EXPECT_EQ(layers.size(), 4u);
+    EXPECT_EQ(player.Layer(), Player);
+    EXPECT_EQ(walker.Layer(), Enemy);
+    EXPECT_EQ(player.GetComponent<Character::CharacterBasic>()->opponentLayerMask, Layers::Bit(Enemy));
+    EXPECT_EQ(walker.GetComponent<Character::CharacterBasic>()->opponentLayerMask, Layers::Bit(Player));
+
+    const auto& modes = player.GetComponent<Character::WeaponSelector>()->weaponModesConfig;
+    ASSERT_EQ(modes.size(), 3u);
+    EXPECT_EQ(modes[0].weaponType, WeaponType::Pistol);
+    EXPECT_EQ(modes[1].weaponType, WeaponType::Smg);
+    EXPECT_EQ(modes[2].weaponType, WeaponType::Explosive);
+    // The pistol and the automatic mode share one pool, so everything their bullets carry must agree.
+    EXPECT_EQ(modes[0].projectileTemplate.Name(), modes[1].projectileTemplate.Name());
+    EXPECT_EQ(modes[0].projectileDamage, modes[1].projectileDamage);
+    EXPECT_EQ(modes[0].projectileSpeed, modes[1].projectileSpeed);
+    EXPECT_EQ(modes[0].collisionLayerMask, modes[1].collisionLayerMask);
+    EXPECT_GT(modes[1].fireRatePerSecond, modes[0].fireRatePerSecond);
+    for (const auto& mode : modes) {
+        EXPECT_TRUE(mode.collisionLayerMask & Layers::Bit(Enemy));
+        EXPECT_FALSE(mode.collisionLayerMask & (Layers::Bit(Player) | Layers::Bit(DeadEnemy) | Layers::Bit(Ragdoll)));
+        EXPECT_TRUE(mode.muzzleLight && mode.muzzleFlare);
+    }
+    SceneObject& bullet = Instantiate(modes[0].projectileTemplate);
+    SceneObject& shell = Instantiate(modes[2].projectileTemplate);
+    EXPECT_NE(bullet.GetComponent<Pooling::Projectiles::NormalProjectile>(), nullptr);
+    EXPECT_NE(shell.GetComponent<Pooling::Projectiles::ExplodingProjectile>(), nullptr);
+    EXPECT_FALSE(walker.GetComponent<Character::WeaponSelector>()->attackPoints.empty());
+}
+
+namespace {
+
+/// A bare body of a kind with its controller, moved only by its clips.
+struct Body {
+    SceneObject* root;
+    Humanoid parts;
+    Animator* animator;
+    explicit Body(Kind kind) {
+        root = &Application::Current().CreateObject("Body");
+        parts = BuildHumanoid(*root, LookOf(kind), 0);
+        animator = &root->AddComponent<Animator>();
+        animator->SetController(HumanoidController(LookOf(kind), StyleOf(kind)));
+    }
+    Vector3 At(Bone b) const { return parts.bones[b]->Position(); }
+};
+
+}  // namespace
+
+TEST_F(CharacterTemplatesTest, AWalkingEnemysFootStaysPutWhileItBearsWeight) {
+    for (Kind kind : {Kind::Walker, Kind::Runner}) {
+        Body body(kind);
+        const char* flag = kind == Kind::Walker ? "Walk" : "Run";
+        body.animator->SetBool(flag, true);
+        t.RunFor(1.0);
+        // Within each stance the foot's ground position holds while the body passes over it.
+        std::vector<Vector3> planted;
+        float spread = 0;
+        int samples = 0;
+        const double start = body.root->Position().z;
+        for (int i = 0; i < 150; ++i) {
+            t.Frame();
+            const float phase = std::fmod(body.animator->CurrentState(0).normalizedTime, 1.0f);
+            if (phase > 0.05f && phase < (kind == Kind::Walker ? 0.45f : 0.3f)) {
+                planted.push_back(body.At(FootR));
+                const Vector3 d = planted.back() - planted.front();
+                spread = std::max(spread, Math::Length(Vector2{d.x, d.z}));
+                ++samples;
+            } else {
+                planted.clear();
+            }
+        }
+        ASSERT_GT(samples, 10);
+        EXPECT_GT(body.root->Position().z - start, 1.0);  // the clip carries the body forward
+        EXPECT_LT(spread, 0.06f) << (kind == Kind::Walker ? "walker" : "runner");
+        t->Destroy(*body.root);
+    }
+}
+
+TEST_F(CharacterTemplatesTest, AnEnemysBlowComesAfterAWindUpAndRaisesTheAttackEvent) {
+    Body body(Kind::Walker);
+    std::vector<double> blows;
+    body.animator->OnEvent.Add(body.animator, [&](const AnimationEvent& e) {
+        if (e.name == "Attack") blows.push_back(body.animator->CurrentState(0).normalizedTime);
+    });
+    body.animator->SetBool("Attack", true);
+    const MotionStyle style = StyleOf(Kind::Walker);
+    bool raised = false;
+    for (double time = 0; time < style.attackLength * style.blowAt - 0.1; time += 1.0 / 60) {
+        t.Frame();
+        raised = raised || body.At(HandR).y > body.At(Head).y;
+    }
+    EXPECT_TRUE(raised);  // the weapon goes up above the head before it falls
+    EXPECT_TRUE(blows.empty());
+    t.RunFor(style.attackLength * 2);
+    ASSERT_EQ(blows.size(), 2u);  // once per pass of the looping attack
+    EXPECT_NEAR(std::fmod(blows[0], 1.0), style.blowAt, 0.02);
+}
+
+TEST_F(CharacterTemplatesTest, TheAimLayerPointsTheGunArmForward) {
+    Body body(Kind::Player);
+    body.animator->SetBool("Idle", true);
+    t.RunFor(0.5);
+    EXPECT_LT(body.At(HandR).y, body.At(UpperArmR).y - 0.3f);
+    body.animator->SetLayerWeight(AimLayer, 1);
+    t.Frame();
+    const Vector3 shoulder = body.At(UpperArmR), hand = body.At(HandR), muzzle = body.parts.muzzle->Position();
+    EXPECT_NEAR(hand.y, shoulder.y, 0.05f);
+    EXPECT_GT(hand.z - shoulder.z, 0.4f);
+    EXPECT_GT(muzzle.z, hand.z + 0.2f);
+    EXPECT_GT(Math::Dot(body.parts.muzzle->Forward(), Math::Forward), 0.99f);  // shots leave along the barrel
+}

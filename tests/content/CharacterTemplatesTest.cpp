@@ -6,6 +6,7 @@
 #include <set>
 
 #include "characters/health/HealthSystem.h"
+#include "characters/health/PlayerTracker.h"
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
@@ -16,13 +17,19 @@
 #include "characters/weapons/Projectiles.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "content/characters/GameLayers.h"
+#include "core/flow/GameManager.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/net/NetworkController.h"
 #include "engine/net/NetworkedObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Renderers.h"
+#include "progression/save/CloudSaveManager.h"
+#include "support/NetworkRig.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -277,4 +284,122 @@ TEST_F(CharacterTemplatesTest, TheAimLayerPointsTheGunArmForward) {
     EXPECT_GT(hand.z - shoulder.z, 0.4f);
     EXPECT_GT(muzzle.z, hand.z + 0.2f);
     EXPECT_GT(Math::Dot(body.parts.muzzle->Forward(), Math::Forward), 0.99f);  // shots leave along the barrel
+}
+
+namespace {
+
+/// A host and a client on the menu, then in a level with the input service, the player tracker and a
+/// screen-effects volume, with the game's characters registered for spawning.
+struct SpawnedCharacters : ::testing::Test, NetworkRig {
+    static std::vector<SceneDefinition> Scenes() {
+        return {{"Main Menu",
+                 [](Scene& s) {
+                     s.AddObject("NetworkManager").AddComponent<NetworkController>().networkTemplates =
+                         NetworkTemplates();
+                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
+                     s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+                 }},
+                {"Level 1", [](Scene& s) {
+                     s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                     auto& tracker = s.AddObject("PlayerTracker");
+                     tracker.AddComponent<NetworkedObject>();
+                     tracker.AddComponent<Character::PlayerTracker>();
+                     auto& profile = *s.AddObject("Volume").AddComponent<PostProcessVolume>().profile;
+                     profile.Add<ChromaticAberration>();
+                     profile.Add<Bloom>();
+                     profile.Add<LensDistortion>();
+                     profile.Add<Vignette>();
+                 }}};
+    }
+    TestApp* host = nullptr;
+    TestApp* client = nullptr;
+
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i) {
+            TestApp& t = Add(Scenes());
+            t.In([&] {
+                Content::GameLayers::Define();
+                t->KeepAcrossLoads(*t->FindObject("NetworkManager"));
+            });
+        }
+        host = apps[0].get();
+        client = apps[1].get();
+        Net(*host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level 1"); });
+        Net(*client, [](NetworkController& n) { return n.StartClient(); });
+        RunFor(1);
+    }
+
+    /// Spawns a template on the host, as the client's player or as a host-owned enemy.
+    NetworkedObjectId Spawn(const Template& what, Vector3 at, bool asClientPlayer) {
+        NetworkedObjectId id = 0;
+        host->In([&] {
+            SceneObject& o = Instantiate(what, at, Math::Identity);
+            auto& networked = *o.GetComponent<NetworkedObject>();
+            if (asClientPlayer)
+                networked.SpawnAsPlayerObject(Net(*client, [](NetworkController& n) { return n.LocalClientId(); }),
+                                              false);
+            else
+                networked.Spawn();
+            id = networked.Id();
+        });
+        return id;
+    }
+    static SceneObject* Copy(TestApp& t, NetworkedObjectId id) {
+        return Net(t, [&](NetworkController& n) {
+            NetworkedObject* o = n.SpawnedObject(id);
+            return o ? &o->Object() : nullptr;
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(SpawnedCharacters, EveryCharacterSpawnsOnBothPeersWithItsRagdollAtRest) {
+    const NetworkedObjectId player = Spawn(PlayerCharacter(), {0, 0, 0}, true);
+    std::vector<NetworkedObjectId> enemies;
+    for (auto [make, x] : {std::pair{&Walker, 3.0f}, {&Runner, 6.0f}, {&Exploder, 9.0f}})
+        enemies.push_back(Spawn(make(), {x, 0, 10}, false));
+    RunFor(1);
+
+    for (TestApp* t : {host, client}) {
+        SCOPED_TRACE(t == host ? "host" : "client");
+        t->In([&] {
+            std::vector<NetworkedObjectId> all = enemies;
+            all.push_back(player);
+            for (NetworkedObjectId id : all) {
+                SceneObject* o = Copy(*t, id);
+                ASSERT_NE(o, nullptr);
+                EXPECT_TRUE(o->GetComponent<Character::CharacterBasic>()->CurrentState());
+                for (RigidBody* body : o->GetComponentsInChildren<RigidBody>(true)) EXPECT_FALSE(body->IsSimulated());
+                for (Collider* collider : o->GetComponentsInChildren<Collider>(true))
+                    EXPECT_EQ(collider->Enabled(), &collider->Object() == o) << collider->Object().Name();
+            }
+            // Only the player's own device follows it with a camera.
+            EXPECT_EQ(FindObjectOfType<VirtualCamera>() != nullptr, t == client);
+        });
+    }
+}
+
+TEST_F(SpawnedCharacters, TheFallenMoveToTheirOwnLayers) {
+    const NetworkedObjectId player = Spawn(PlayerCharacter(), {0, 0, 0}, true);
+    const NetworkedObjectId walker = Spawn(Walker(), {3, 0, 10}, false);
+    RunFor(1);
+    host->In([&] {
+        for (NetworkedObjectId id : {player, walker})
+            Copy(*host, id)->GetComponent<Character::HealthSystem>()->RequestTakeDamageServerRpc(999, {0, 0, 1}, 0,
+                                                                                                 WeaponType::Pistol);
+    });
+    RunFor(1);
+    using namespace Content::GameLayers;
+    for (TestApp* t : {host, client}) {
+        SCOPED_TRACE(t == host ? "host" : "client");
+        t->In([&] {
+            for (auto [id, layer] : {std::pair{player, DeadPlayer}, {walker, DeadEnemy}}) {
+                SceneObject* o = Copy(*t, id);
+                ASSERT_NE(o, nullptr);
+                EXPECT_EQ(o->Layer(), layer);
+                EXPECT_EQ(o->GetComponentInChildren<SkinnedMeshRenderer>()->Object().Layer(), layer);
+            }
+        });
+    }
 }

@@ -64,7 +64,7 @@ HumanoidLook LookOf(Kind kind) {
             look.height = 1.04f;
             look.bulk = 0.78f;
             look.legs = 1.1f;
-            look.head = 0.92f;
+            look.head = 1.05f;
             look.headgear = Headgear::Crest;
             look.item = HandItem::Blade;
             break;
@@ -81,7 +81,7 @@ HumanoidLook LookOf(Kind kind) {
             look.bulk = 1.35f;
             look.belly = 1.4f;
             look.legs = 0.85f;
-            look.head = 1.1f;
+            look.head = 1.25f;
             look.headgear = Headgear::Hood;
             look.item = HandItem::Detonator;
             look.charges = Color::Rgb(0xff6a10);

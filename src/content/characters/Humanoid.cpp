@@ -273,8 +273,10 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
           {{0, shoulder + 0.03f * s, 0}, {0.19f * s * w, 0.11f * s * w}, {Chest}},
           {{0, shoulder + 0.08f * s, -0.005f * s}, {0.1f * s * w, 0.075f * s}, {Chest, Neck, 0.2f}}},
          8, ShirtSwatch);
-    Block(m, {0, hips + 0.07f * s, 0}, {0, hips + 0.01f * s, 0}, {0.175f * s * w * g, 0.125f * s * w * g}, Hips,
-          GearSwatch);
+    Loft(m,
+         {{{0, hips - 0.005f * s, 0}, {0.18f * s * w * g, 0.13f * s * w * g}, {Hips}},
+          {{0, hips + 0.055f * s, 0}, {0.178f * s * w * g, 0.128f * s * w * g}, {Hips}}},
+         8, GearSwatch);  // the belt
     Loft(m,
          {{at[Neck] - Vector3{0, 0.02f * s, 0}, {0.055f * s * h, 0.055f * s * h}, {Neck}},
           {at[Head] + Vector3{0, 0.02f * s, 0}, {0.05f * s * h, 0.05f * s * h}, {Neck, Head, 0.5f}}},
@@ -341,14 +343,9 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
              4, SkinSwatch);
     }
 
-    if (look.backpack) {
+    if (look.backpack)
         Block(m, {0, chest + 0.22f * s, -0.14f * s * w}, {0, chest - 0.08f * s, -0.15f * s * w},
               {0.13f * s * w, 0.06f * s}, Chest, GearSwatch);
-        for (float side : {-1.0f, 1.0f})
-            Block(m, {side * 0.09f * s * w, shoulder + 0.06f * s, -0.02f * s},
-                  {side * 0.09f * s * w, chest - 0.02f * s, 0.125f * s * w}, {0.025f * s, 0.012f * s}, Chest,
-                  GearSwatch);
-    }
     m.RecalculateBounds();
     return mesh;
 }

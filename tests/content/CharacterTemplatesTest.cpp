@@ -403,3 +403,33 @@ TEST_F(SpawnedCharacters, TheFallenMoveToTheirOwnLayers) {
         });
     }
 }
+
+TEST_F(CharacterTemplatesTest, ASwitchedOnRagdollFallsInOnePieceAndComesToRestOnTheFloor) {
+    SceneObject& floor = t->CreateObject("Floor");
+    floor.SetLayer(Content::GameLayers::Environment);
+    floor.SetPosition({0, -1.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 3, 20});
+    Body body(Kind::Walker);
+    for (int b = 0; b < BoneCount; ++b) body.parts.bones[b]->SetLayer(Content::GameLayers::Ragdoll);
+    body.animator->SetBool("Idle", true);
+    t.RunFor(0.5);
+    // As the hub's ragdoll switch does: the animation lets go, the limbs take their colliders and fall.
+    body.animator->SetEnabled(false);
+    for (Collider* c : body.root->GetComponentsInChildren<Collider>(true)) c->SetEnabled(true);
+    for (RigidBody* r : body.root->GetComponentsInChildren<RigidBody>(true)) {
+        r->SetIsKinematic(false);
+        r->SetUseGravity(true);
+    }
+    body.parts.bones[Chest]->GetComponent<RigidBody>()->AddImpulse({0, 0, 6});
+    t.RunFor(4, 0.02);
+    const Vector3 hips = body.At(Hips);
+    for (int b = 0; b < BoneCount; ++b) {
+        SCOPED_TRACE(BonePath(static_cast<Bone>(b)));
+        const Vector3 at = body.At(static_cast<Bone>(b));
+        EXPECT_GT(at.y, -0.05f);                    // on the floor, not through it
+        EXPECT_LT(at.y, 0.7f);                      // and down on it
+        EXPECT_LT(Math::Distance(at, hips), 1.3f);  // the joints held the limbs to the trunk
+    }
+    EXPECT_GT(hips.z, 0.2f);  // thrown the way it was hit
+    EXPECT_LT(Math::Length(body.parts.bones[Head]->GetComponent<RigidBody>()->Velocity()), 0.3f);
+}

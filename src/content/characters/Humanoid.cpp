@@ -222,11 +222,6 @@ Skeleton::Skeleton(const HumanoidLook& look) {
     for (int b = 0; b < BoneCount; ++b) model[b] = offset[b] + (b == Hips ? Vector3{0, 0, 0} : model[Parents[b]]);
 }
 
-Vector3 Skeleton::AimingMuzzle() const {
-    const Vector3 shoulder = model[UpperArmR];
-    return shoulder + Vector3{0, 0.04f, upperArm + foreArm + 0.3f};
-}
-
 std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
     const Skeleton sk(look);
     const float s = look.height, w = look.bulk, g = look.belly, h = look.head;

@@ -74,8 +74,6 @@ struct Skeleton {
     Vector3 offset[BoneCount];  ///< from the parent bone
     Vector3 model[BoneCount];   ///< from the character's object
     float upperArm, foreArm, thigh, shin;
-    /// The point the gun's muzzle reaches with the arm held straight forward.
-    Vector3 AimingMuzzle() const;
 };
 
 /// The parts of a built body that templates wire up.

@@ -170,6 +170,9 @@ void Cameras(Scene& scene) {
     bloom.intensity.value = 0.8f;
     bloom.threshold.value = 1.0f;
     profile->Add<Vignette>().intensity.value = 0.3f;
+    // At rest; the player's own character pulses them on a dash, a hit and the special shot.
+    profile->Add<ChromaticAberration>();
+    profile->Add<LensDistortion>();
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = profile;
 }
 

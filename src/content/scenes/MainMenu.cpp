@@ -1,5 +1,6 @@
 #include "content/scenes/MainMenu.h"
 
+#include "content/characters/CharacterTemplates.h"
 #include "content/input/PlayerActions.h"
 #include "content/sounds/Synth.h"
 #include "content/ui/BackKey.h"
@@ -79,6 +80,7 @@ void Services(Scene& scene) {
 std::pair<NetworkController&, UI::Network::NetworkDiscovery&> NetworkServices(Scene& scene) {
     SceneObject& object = scene.AddObject("NetworkManager");
     auto& manager = object.AddComponent<NetworkController>();
+    manager.networkTemplates = Characters::NetworkTemplates();
     auto& discovery = object.AddComponent<UI::Network::NetworkDiscovery>();
     scene.AddObject("Debug Host Keys").AddComponent<General::StartHostButton>();
     return {manager, discovery};

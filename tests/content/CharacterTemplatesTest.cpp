@@ -433,3 +433,25 @@ TEST_F(CharacterTemplatesTest, ASwitchedOnRagdollFallsInOnePieceAndComesToRestOn
     EXPECT_GT(hips.z, 0.2f);  // thrown the way it was hit
     EXPECT_LT(Math::Length(body.parts.bones[Head]->GetComponent<RigidBody>()->Velocity()), 0.3f);
 }
+
+TEST_F(CharacterTemplatesTest, EachSkinIsTheSameBodyInItsOwnColours) {
+    const BodySet& bodies = PlayerBodies();
+    ASSERT_EQ(bodies.meshes.size(), PlayerSkins().size());
+    EXPECT_EQ(PlayerSkins().front().id, "default");
+    std::set<std::string> ids;
+    const auto blocks = static_cast<float>(bodies.meshes.size());
+    for (std::size_t i = 0; i < bodies.meshes.size(); ++i) {
+        SCOPED_TRACE(PlayerSkins()[i].id);
+        ids.insert(PlayerSkins()[i].id);
+        const Mesh& mesh = *bodies.meshes[i];
+        const Mesh& first = *bodies.meshes[0];
+        EXPECT_EQ(mesh.bindPoses, first.bindPoses);  // worn on the same bones
+        for (const Vector2& uv : mesh.uvs) {
+            EXPECT_GT(uv.y, static_cast<float>(i) / blocks);
+            EXPECT_LT(uv.y, static_cast<float>(i + 1) / blocks);
+        }
+    }
+    EXPECT_EQ(ids.size(), PlayerSkins().size());
+    SceneObject& player = Instantiate(PlayerCharacter());
+    EXPECT_EQ(player.GetComponentInChildren<SkinnedMeshRenderer>()->mesh, bodies.meshes.front());
+}

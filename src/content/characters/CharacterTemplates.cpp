@@ -125,6 +125,39 @@ MotionStyle StyleOf(Kind kind) {
     return style;
 }
 
+const std::vector<Skin>& PlayerSkins() {
+    static const std::vector<Skin> skins = [] {
+        const HumanoidLook base = LookOf(Kind::Player);
+        auto dressed = [&](Color shirt, Color pants, Color helmet, Color gear) {
+            HumanoidLook look = base;
+            look.shirt = look.sleeves = shirt;
+            look.pants = pants;
+            look.accent = helmet;
+            look.gear = gear;
+            return look;
+        };
+        return std::vector<Skin>{
+            {"default", base},
+            {"crimson",
+             dressed(Color::Rgb(0xc8323c), Color::Rgb(0x1f1f24), Color::Rgb(0x1f1f24), Color::Rgb(0x3a3a42))},
+            {"arctic", dressed(Color::Rgb(0xe8eef5), Color::Rgb(0x7d8aa0), Color::Rgb(0x7fd3ff), Color::Rgb(0x55627a))},
+            {"desert", dressed(Color::Rgb(0xc9a66b), Color::Rgb(0x6b5337), Color::Rgb(0xe8d3a2), Color::Rgb(0x4a3826))},
+            {"midnight",
+             dressed(Color::Rgb(0x1d2440), Color::Rgb(0x10131f), Color::Rgb(0xff7a1a), Color::Rgb(0x2a3252))},
+        };
+    }();
+    return skins;
+}
+
+const BodySet& PlayerBodies() {
+    static const BodySet bodies = [] {
+        std::vector<HumanoidLook> looks;
+        for (const Skin& skin : PlayerSkins()) looks.push_back(skin.look);
+        return MakeBodySet(looks);
+    }();
+    return bodies;
+}
+
 namespace {
 
 constexpr Color DashGlow = Color::Rgb(0xffeb04);
@@ -158,7 +191,8 @@ Character::CharacterBasic& Person(SceneObject& root, Kind kind) {
     root.AddComponent<NetworkedObject>();
     root.AddComponent<TransformSync>();
 
-    const Humanoid body = BuildHumanoid(root, look, Ragdoll);
+    const Humanoid body =
+        player ? BuildHumanoid(root, look, Ragdoll, PlayerBodies()) : BuildHumanoid(root, look, Ragdoll);
     body.body->Object().SetLayer(root.Layer());
 
     auto& animator = root.AddComponent<Animator>();

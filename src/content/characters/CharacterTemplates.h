@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "content/characters/CharacterClips.h"
@@ -16,6 +17,17 @@ enum class Kind { Player, Walker, Runner, Exploder };
 /// in hazard yellow with glowing charges on its back.
 HumanoidLook LookOf(Kind kind);
 MotionStyle StyleOf(Kind kind);
+
+/// A player's skin: its id, as the save record and the network name it, and its colours and gear. Every
+/// skin keeps the helmet, so that a player never reads as an enemy.
+struct Skin {
+    std::string id;
+    HumanoidLook look;
+};
+/// The skins, the default first.
+const std::vector<Skin>& PlayerSkins();
+/// Their bodies, one mesh a skin in the same order, with the one material they share.
+const BodySet& PlayerBodies();
 
 const Template& PlayerCharacter();
 const Template& Walker();

@@ -35,31 +35,39 @@ enum Swatch {
     SteelSwatch,
     SwatchCount
 };
-constexpr int Cell = 4, Columns = 4;
+constexpr int Cell = 4, Columns = 4, BlockSize = Cell * Columns;
 
-Vector2 SwatchUv(Swatch s) {
-    constexpr float size = Cell * Columns;
-    const int column = s % Columns, row = s / Columns;
-    return {(static_cast<float>(column * Cell) + Cell * 0.5f) / size,
-            (static_cast<float>(row * Cell) + Cell * 0.5f) / size};
-}
+/// Where a mesh finds its colours: one block of a texture that stacks the palettes of several looks
+/// (a character's skins share one material and differ in the block their mesh reads).
+struct Paint {
+    int block = 0;
+    int blocks = 1;
+    Vector2 operator()(Swatch s) const {
+        const int column = s % Columns, row = s / Columns;
+        return {(static_cast<float>(column * Cell) + Cell * 0.5f) / BlockSize,
+                (static_cast<float>(block * BlockSize + row * Cell) + Cell * 0.5f) / (BlockSize * blocks)};
+    }
+};
 
-std::shared_ptr<Texture> PaletteTexture(const HumanoidLook& look) {
-    const Color colours[SwatchCount] = {
-        look.skin, look.shirt,  look.sleeves, look.pants,           look.shoes,
-        look.gear, look.accent, look.eyes,    Color::Rgb(0x2b2f38), Color::Rgb(0x9aa3b5)};
-    auto texture = std::make_shared<Texture>(Cell * Columns, Cell * Columns);
-    for (int s = 0; s < SwatchCount; ++s) {
-        const int x0 = (s % Columns) * Cell, y0 = (s / Columns) * Cell;
-        for (int y = y0; y < y0 + Cell; ++y)
-            for (int x = x0; x < x0 + Cell; ++x) {
-                std::uint8_t* p = &texture->pixels[static_cast<std::size_t>(y * texture->width + x) * 4];
-                const Color& c = colours[s];
-                p[0] = static_cast<std::uint8_t>(std::lround(Math::Clamp01(c.r) * 255));
-                p[1] = static_cast<std::uint8_t>(std::lround(Math::Clamp01(c.g) * 255));
-                p[2] = static_cast<std::uint8_t>(std::lround(Math::Clamp01(c.b) * 255));
-                p[3] = 255;
-            }
+std::shared_ptr<Texture> PaletteTexture(const std::vector<HumanoidLook>& looks) {
+    auto texture = std::make_shared<Texture>(BlockSize, BlockSize * static_cast<int>(looks.size()));
+    for (std::size_t block = 0; block < looks.size(); ++block) {
+        const HumanoidLook& look = looks[block];
+        const Color colours[SwatchCount] = {
+            look.skin, look.shirt,  look.sleeves, look.pants,           look.shoes,
+            look.gear, look.accent, look.eyes,    Color::Rgb(0x2b2f38), Color::Rgb(0x9aa3b5)};
+        for (int s = 0; s < SwatchCount; ++s) {
+            const int x0 = (s % Columns) * Cell, y0 = static_cast<int>(block) * BlockSize + (s / Columns) * Cell;
+            for (int y = y0; y < y0 + Cell; ++y)
+                for (int x = x0; x < x0 + Cell; ++x) {
+                    std::uint8_t* px = &texture->pixels[static_cast<std::size_t>(y * texture->width + x) * 4];
+                    const Color& c = colours[s];
+                    px[0] = static_cast<std::uint8_t>(std::lround(Math::Clamp01(c.r) * 255));
+                    px[1] = static_cast<std::uint8_t>(std::lround(Math::Clamp01(c.g) * 255));
+                    px[2] = static_cast<std::uint8_t>(std::lround(Math::Clamp01(c.b) * 255));
+                    px[3] = 255;
+                }
+        }
     }
     return texture;
 }
@@ -100,8 +108,7 @@ void Frame(Vector3 along, Vector3& u, Vector3& v) {
 }
 
 /// A faceted part through its rings, flat-shaded, with caps at both ends: the low-polygon look.
-void Loft(Mesh& m, const std::vector<Ring>& rings, int sides, Swatch swatch) {
-    const Vector2 uv = SwatchUv(swatch);
+void Loft(Mesh& m, const std::vector<Ring>& rings, int sides, Vector2 uv) {
     const std::size_t n = rings.size();
     std::vector<std::vector<Vector3>> points(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -146,38 +153,41 @@ void Loft(Mesh& m, const std::vector<Ring>& rings, int sides, Swatch swatch) {
 }
 
 /// A box of one bone, for shoes, hands, gear and the like.
-void Block(Mesh& m, Vector3 from, Vector3 to, Vector2 half, int bone, Swatch swatch) {
-    Loft(m, {{from, half, {bone}}, {to, half, {bone}}}, 4, swatch);
+void Block(Mesh& m, Vector3 from, Vector3 to, Vector2 half, int bone, Vector2 uv) {
+    Loft(m, {{from, half, {bone}}, {to, half, {bone}}}, 4, uv);
 }
 
 Vector3 Mirror(Vector3 p) { return {-p.x, p.y, p.z}; }
 
 /// The item in the right hand, in the hand's own space: it points along the arm (-y), so that an arm held
 /// forward aims it forward. Returns the point at its far end.
-Vector3 ItemMesh(Mesh& m, HandItem item, float s) {
+Vector3 ItemMesh(Mesh& m, HandItem item, float s, const Paint& p) {
     switch (item) {
         case HandItem::Pistol:
-            Block(m, {0, 0.03f * s, -0.02f * s}, {0, -0.09f * s, 0.01f * s}, {0.022f * s, 0.03f * s}, 0, MetalSwatch);
-            Block(m, {0, -0.02f * s, 0.04f * s}, {0, -0.28f * s, 0.04f * s}, {0.028f * s, 0.04f * s}, 0, MetalSwatch);
-            Block(m, {0, -0.28f * s, 0.04f * s}, {0, -0.31f * s, 0.04f * s}, {0.018f * s, 0.025f * s}, 0, SteelSwatch);
+            Block(m, {0, 0.03f * s, -0.02f * s}, {0, -0.09f * s, 0.01f * s}, {0.022f * s, 0.03f * s}, 0,
+                  p(MetalSwatch));
+            Block(m, {0, -0.02f * s, 0.04f * s}, {0, -0.28f * s, 0.04f * s}, {0.028f * s, 0.04f * s}, 0,
+                  p(MetalSwatch));
+            Block(m, {0, -0.28f * s, 0.04f * s}, {0, -0.31f * s, 0.04f * s}, {0.018f * s, 0.025f * s}, 0,
+                  p(SteelSwatch));
             return {0, -0.32f * s, 0.04f * s};
         case HandItem::Pipe:
             Loft(m,
                  {{{0, 0.08f * s, 0}, {0.03f * s, 0.03f * s}, {0}}, {{0, -0.6f * s, 0}, {0.03f * s, 0.03f * s}, {0}}},
-                 6, SteelSwatch);
-            Block(m, {0, -0.52f * s, 0}, {0, -0.64f * s, 0}, {0.05f * s, 0.05f * s}, 0, MetalSwatch);
+                 6, p(SteelSwatch));
+            Block(m, {0, -0.52f * s, 0}, {0, -0.64f * s, 0}, {0.05f * s, 0.05f * s}, 0, p(MetalSwatch));
             return {0, -0.64f * s, 0};
         case HandItem::Blade:
-            Block(m, {0, 0.05f * s, 0}, {0, -0.06f * s, 0}, {0.02f * s, 0.025f * s}, 0, GearSwatch);
+            Block(m, {0, 0.05f * s, 0}, {0, -0.06f * s, 0}, {0.02f * s, 0.025f * s}, 0, p(GearSwatch));
             Loft(m,
                  {{{0, -0.06f * s, 0.01f * s}, {0.008f * s, 0.05f * s}, {0}},
                   {{0, -0.4f * s, 0.02f * s}, {0.006f * s, 0.04f * s}, {0}},
                   {{0, -0.46f * s, 0.0f}, {0.002f * s, 0.004f * s}, {0}}},
-                 4, SteelSwatch);
+                 4, p(SteelSwatch));
             return {0, -0.46f * s, 0};
         case HandItem::Detonator:
-            Block(m, {0, 0.02f * s, 0}, {0, -0.1f * s, 0}, {0.035f * s, 0.03f * s}, 0, MetalSwatch);
-            Block(m, {0, -0.1f * s, 0}, {0, -0.13f * s, 0}, {0.015f * s, 0.015f * s}, 0, AccentSwatch);
+            Block(m, {0, 0.02f * s, 0}, {0, -0.1f * s, 0}, {0.035f * s, 0.03f * s}, 0, p(MetalSwatch));
+            Block(m, {0, -0.1f * s, 0}, {0, -0.13f * s, 0}, {0.015f * s, 0.015f * s}, 0, p(AccentSwatch));
             return {0, -0.13f * s, 0};
     }
     return {0, 0, 0};
@@ -222,7 +232,8 @@ Skeleton::Skeleton(const HumanoidLook& look) {
     for (int b = 0; b < BoneCount; ++b) model[b] = offset[b] + (b == Hips ? Vector3{0, 0, 0} : model[Parents[b]]);
 }
 
-std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
+std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look, int block, int blocks) {
+    const Paint p{block, blocks};
     const Skeleton sk(look);
     const float s = look.height, w = look.bulk, g = look.belly, h = look.head;
     auto mesh = std::make_shared<Mesh>();
@@ -237,12 +248,12 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
              {{hip + Vector3{0, 0.05f * s, 0}, {0.1f * s * w, 0.1f * s * w}, {upper, Hips, 0.35f}},
               {Math::Lerp(hip, knee, 0.55f), {0.09f * s * w, 0.09f * s * w}, {upper}},
               {knee, {0.075f * s * w, 0.08f * s * w}, {upper, lower, 0.5f}}},
-             6, PantsSwatch);
+             6, p(PantsSwatch));
         Loft(m,
              {{knee, {0.075f * s * w, 0.08f * s * w}, {upper, lower, 0.5f}},
               {Math::Lerp(knee, ankle, 0.4f), {0.07f * s * w, 0.075f * s * w}, {lower}},
               {ankle + Vector3{0, 0.03f * s, 0}, {0.055f * s * w, 0.055f * s * w}, {lower}}},
-             6, PantsSwatch);
+             6, p(PantsSwatch));
         // A shoe: heel to toe, a little turned out.
         const Vector3 heel = {ankle.x, 0.05f * s, -0.07f * s};
         const Vector3 toe = {ankle.x + side * 0.015f * s, 0.045f * s, 0.19f * s};
@@ -250,9 +261,9 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
              {{heel, {0.065f * s * w, 0.05f * s}, {foot}},
               {Math::Lerp(heel, toe, 0.6f), {0.07f * s * w, 0.05f * s}, {foot}},
               {toe, {0.06f * s * w, 0.035f * s}, {foot}}},
-             4, ShoeSwatch);
+             4, p(ShoeSwatch));
         Block(m, {ankle.x, 0.1f * s, -0.02f * s}, {ankle.x, 0.03f * s, -0.02f * s}, {0.06f * s * w, 0.06f * s * w},
-              foot, ShoeSwatch);
+              foot, p(ShoeSwatch));
     }
 
     // Trunk: shorts over the hips, then the shirt up to the shoulders, then the neck.
@@ -260,22 +271,22 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
     Loft(m,
          {{{0, hips - 0.1f * s, 0}, {0.17f * s * w, 0.11f * s * w}, {Hips}},
           {{0, hips + 0.04f * s, 0}, {0.17f * s * w * g, 0.12f * s * w * g}, {Hips}}},
-         8, PantsSwatch);
+         8, p(PantsSwatch));
     Loft(m,
          {{{0, hips + 0.02f * s, 0}, {0.165f * s * w * g, 0.115f * s * w * g}, {Hips, Spine, 0.3f}},
           {{0, at[Spine].y + 0.06f * s, 0.01f * s * g}, {0.17f * s * w * g, 0.13f * s * w * g}, {Spine}},
           {{0, chest + 0.08f * s, 0.005f * s}, {0.2f * s * w, 0.13f * s * w}, {Chest, Spine, 0.25f}},
           {{0, shoulder + 0.03f * s, 0}, {0.19f * s * w, 0.11f * s * w}, {Chest}},
           {{0, shoulder + 0.08f * s, -0.005f * s}, {0.1f * s * w, 0.075f * s}, {Chest, Neck, 0.2f}}},
-         8, ShirtSwatch);
+         8, p(ShirtSwatch));
     Loft(m,
          {{{0, hips - 0.005f * s, 0}, {0.18f * s * w * g, 0.13f * s * w * g}, {Hips}},
           {{0, hips + 0.055f * s, 0}, {0.178f * s * w * g, 0.128f * s * w * g}, {Hips}}},
-         8, GearSwatch);  // the belt
+         8, p(GearSwatch));  // the belt
     Loft(m,
          {{at[Neck] - Vector3{0, 0.02f * s, 0}, {0.055f * s * h, 0.055f * s * h}, {Neck}},
           {at[Head] + Vector3{0, 0.02f * s, 0}, {0.05f * s * h, 0.05f * s * h}, {Neck, Head, 0.5f}}},
-         6, SkinSwatch);
+         6, p(SkinSwatch));
 
     // The head: chin, cheeks, crown; eyes on the front.
     const Vector3 head = at[Head];
@@ -285,10 +296,11 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
           {head + Vector3{0, 0.1f * hs, 0.015f * hs}, {0.11f * hs, 0.115f * hs}, {Head}},
           {head + Vector3{0, 0.2f * hs, 0.005f * hs}, {0.105f * hs, 0.11f * hs}, {Head}},
           {head + Vector3{0, 0.255f * hs, 0}, {0.06f * hs, 0.065f * hs}, {Head}}},
-         8, SkinSwatch);
+         8, p(SkinSwatch));
     for (float side : {-1.0f, 1.0f})
         Block(m, head + Vector3{side * 0.045f * hs, 0.13f * hs, 0.1f * hs},
-              head + Vector3{side * 0.045f * hs, 0.13f * hs, 0.125f * hs}, {0.022f * hs, 0.03f * hs}, Head, EyeSwatch);
+              head + Vector3{side * 0.045f * hs, 0.13f * hs, 0.125f * hs}, {0.022f * hs, 0.03f * hs}, Head,
+              p(EyeSwatch));
     switch (look.headgear) {
         case Headgear::None: break;
         case Headgear::Helmet:
@@ -296,9 +308,9 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
                  {{head + Vector3{0, 0.15f * hs, 0}, {0.125f * hs, 0.13f * hs}, {Head}},
                   {head + Vector3{0, 0.24f * hs, -0.005f * hs}, {0.12f * hs, 0.125f * hs}, {Head}},
                   {head + Vector3{0, 0.3f * hs, -0.01f * hs}, {0.07f * hs, 0.075f * hs}, {Head}}},
-                 8, AccentSwatch);
+                 8, p(AccentSwatch));
             Block(m, head + Vector3{0, 0.165f * hs, 0.11f * hs}, head + Vector3{0, 0.165f * hs, 0.16f * hs},
-                  {0.11f * hs, 0.012f * hs}, Head, AccentSwatch);
+                  {0.11f * hs, 0.012f * hs}, Head, p(AccentSwatch));
             break;
         case Headgear::Hood:
             Loft(m,
@@ -306,14 +318,14 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
                   {head + Vector3{0, 0.14f * hs, -0.03f * hs}, {0.13f * hs, 0.125f * hs}, {Head}},
                   {head + Vector3{0, 0.27f * hs, -0.04f * hs}, {0.1f * hs, 0.1f * hs}, {Head}},
                   {head + Vector3{0, 0.31f * hs, -0.06f * hs}, {0.03f * hs, 0.03f * hs}, {Head}}},
-                 8, AccentSwatch);
+                 8, p(AccentSwatch));
             break;
         case Headgear::Crest:
             Loft(m,
                  {{head + Vector3{0, 0.2f * hs, 0.1f * hs}, {0.02f * hs, 0.05f * hs}, {Head}},
                   {head + Vector3{0, 0.3f * hs, 0.0f}, {0.025f * hs, 0.09f * hs}, {Head}},
                   {head + Vector3{0, 0.27f * hs, -0.14f * hs}, {0.015f * hs, 0.04f * hs}, {Head}}},
-                 4, AccentSwatch);
+                 4, p(AccentSwatch));
             break;
     }
 
@@ -325,24 +337,38 @@ std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look) {
         Loft(m,
              {{shoulderJoint + Vector3{0, 0.03f * s, 0}, {r * 1.15f, r * 1.1f}, {upper, Chest, 0.3f}},
               {elbow, {r * 0.85f, r * 0.85f}, {upper, lower, 0.5f}}},
-             6, SleeveSwatch);
+             6, p(SleeveSwatch));
         Loft(m,
              {{elbow, {r * 0.85f, r * 0.85f}, {upper, lower, 0.5f}},
               {Math::Lerp(elbow, wrist, 0.35f), {r * 0.82f, r * 0.8f}, {lower}},
               {wrist, {r * 0.62f, r * 0.62f}, {lower, hand, 0.3f}}},
-             6, SkinSwatch);
+             6, p(SkinSwatch));
         Loft(m,
              {{wrist + Vector3{0, -0.005f * s, 0}, {r * 0.7f, r * 0.55f}, {hand}},
               {wrist + Vector3{0, -0.07f * s, 0.005f * s}, {r * 0.78f, r * 0.6f}, {hand}},
               {wrist + Vector3{0, -0.115f * s, 0.01f * s}, {r * 0.5f, r * 0.45f}, {hand}}},
-             4, SkinSwatch);
+             4, p(SkinSwatch));
     }
 
     if (look.backpack)
         Block(m, {0, chest + 0.22f * s, -0.14f * s * w}, {0, chest - 0.08f * s, -0.15f * s * w},
-              {0.13f * s * w, 0.06f * s}, Chest, GearSwatch);
+              {0.13f * s * w, 0.06f * s}, Chest, p(GearSwatch));
+    for (int b = 0; b < BoneCount; ++b) m.bindPoses.push_back(glm::translate(Matrix4(1), -sk.model[b]));
     m.RecalculateBounds();
     return mesh;
+}
+
+BodySet MakeBodySet(const std::vector<HumanoidLook>& looks) {
+    BodySet set;
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        set.meshes.push_back(BodyMesh(looks[i], static_cast<int>(i), static_cast<int>(looks.size())));
+    set.material = std::make_shared<Material>(Color::White());
+    set.material->mainTexture = PaletteTexture(looks);
+    return set;
+}
+
+Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer) {
+    return BuildHumanoid(root, look, ragdollLayer, MakeBodySet({look}));
 }
 
 namespace {
@@ -377,7 +403,7 @@ void RagdollPart(SceneObject& bone, Vector3 centre, Vector3 size, float mass, Ri
 
 }  // namespace
 
-Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer) {
+Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer, const BodySet& bodies) {
     const Skeleton sk(look);
     Humanoid h;
     for (int b = 0; b < BoneCount; ++b) {
@@ -388,29 +414,23 @@ Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollL
         h.bones[b] = &bone;
     }
 
-    auto material = std::make_shared<Material>(Color::White());
-    material->mainTexture = PaletteTexture(look);
-
     SceneObject& bodyObject = root.AddChild("Body");
     auto& body = bodyObject.AddComponent<SkinnedMeshRenderer>();
-    body.mesh = BodyMesh(look);
-    body.sharedMaterial = material;
-    for (int b = 0; b < BoneCount; ++b) {
-        body.bones.emplace_back(h.bones[b].Get());
-        body.mesh->bindPoses.push_back(glm::translate(Matrix4(1), -sk.model[b]));
-    }
+    body.mesh = bodies.meshes.front();
+    body.sharedMaterial = bodies.material;
+    for (int b = 0; b < BoneCount; ++b) body.bones.emplace_back(h.bones[b].Get());
     h.body = &body;
 
     SceneObject& item = h.bones[HandR]->AddChild(look.item == HandItem::Pistol ? "Gun" : "Weapon");
     item.SetLocalPosition({0, -0.06f * look.height, 0.0f});
     auto itemMesh = std::make_shared<Mesh>();
-    const Vector3 tip = ItemMesh(*itemMesh, look.item, look.height);
+    const Vector3 tip = ItemMesh(*itemMesh, look.item, look.height, Paint{0, static_cast<int>(bodies.meshes.size())});
     itemMesh->boneIndices.clear();  // a rigid part of the hand
     itemMesh->boneWeights.clear();
     itemMesh->RecalculateBounds();
     auto& itemRenderer = item.AddComponent<MeshRenderer>();
     itemRenderer.mesh = itemMesh;
-    itemRenderer.sharedMaterial = material;
+    itemRenderer.sharedMaterial = bodies.material;
     h.item = &itemRenderer;
     SceneObject& muzzle = item.AddChild("Muzzle");
     muzzle.SetLocalPosition(tip);

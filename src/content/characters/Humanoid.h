@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene/SceneObject.h"
 
+class Material;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 struct Texture;
@@ -87,11 +88,23 @@ struct Humanoid {
     Ref<MeshRenderer> charges;
 };
 
-/// Builds the skeleton below `root`, the skinned body on a child "Body", the hand item and, on every major
-/// bone, a ragdoll body and collider on `ragdollLayer` that stay inactive until the ragdoll is switched on.
+/// Bodies of one build in several colourings and gear, drawn with one material: a character's skins.
+struct BodySet {
+    std::vector<std::shared_ptr<Mesh>> meshes;  ///< one a look, in the looks' order
+    std::shared_ptr<::Material> material;
+};
+/// The looks must share their build (height, bulk, limbs), since their meshes share the skeleton.
+BodySet MakeBodySet(const std::vector<HumanoidLook>& looks);
+
+/// Builds the skeleton below `root`, the skinned body on a child "Body" wearing the set's first mesh, the
+/// hand item and, on every major bone, a ragdoll body and collider on `ragdollLayer` that stay inactive
+/// until the ragdoll is switched on.
+Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer, const BodySet& bodies);
+/// The same with a body of the look alone.
 Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer);
 
-/// The skinned mesh of a look in its rest pose, with one weight set per vertex.
-std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look);
+/// The skinned mesh of a look in its rest pose, with its bind poses and weights, coloured from block `block`
+/// of a palette of `blocks` looks.
+std::shared_ptr<Mesh> BodyMesh(const HumanoidLook& look, int block = 0, int blocks = 1);
 
 }  // namespace Content::Characters

@@ -12,6 +12,7 @@ constexpr Color Tracer = Color::Rgb(0xffd35a);
 constexpr Color Flame = Color::Rgb(0xff7a1a);
 constexpr Color Ember = Color::Rgb(0xff3d1f);
 constexpr Color Smoke = Color::Rgb(0x3a3f4a);
+constexpr Color Ash = Color::Rgb(0x6b6258);
 constexpr Color Blood = Color::Rgb(0xc8323c);
 
 /// A glowing slug stretched along its flight.
@@ -101,10 +102,11 @@ const Template& ImpactOnOpponent() {
 const Template& Explosion() {
     static const Template explosion("Explosion", [](SceneObject& root) {
         Burst(root, 40, 0.45f, 7, 0.7f, Flame, Ember.WithAlpha(0), 180).endSize = 2;
-        Burst(root.AddChild("Core"), 6, 0.18f, 1, 2.2f, Color{1, 0.95f, 0.7f, 1}, Tracer.WithAlpha(0), 180);
+        Burst(root.AddChild("Core"), 8, 0.35f, 0.6f, 2.4f, Color{1, 0.95f, 0.7f, 1}, Flame.WithAlpha(0), 180).endSize =
+            0.6f;
         auto& smoke =
-            Burst(root.AddChild("Smoke"), 18, 1.4f, 2.2f, 0.9f, Smoke.WithAlpha(0.85f), Smoke.WithAlpha(0), 180, false);
-        smoke.endSize = 3;
+            Burst(root.AddChild("Smoke"), 18, 1.4f, 2.2f, 0.3f, Ash.WithAlpha(0.5f), Ash.WithAlpha(0), 180, false);
+        smoke.endSize = 9;  // rising from under the fire
         smoke.gravity = {0, 1.2f, 0};
         Burst(root.AddChild("Sparks"), 24, 0.7f, 11, 0.1f, Tracer, Flame.WithAlpha(0), 180).gravity = {0, -9.81f, 0};
     });

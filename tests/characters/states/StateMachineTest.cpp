@@ -75,6 +75,9 @@ TEST(StateMachine, SetStateExitsEntersAndAnnouncesOnlyARealChange) {
     // The first state is entered at the first frame without an announcement.
     EXPECT_EQ(Current(host, hub), "Idle");
     StateJournal& journal = Follow(host, hub);
+    // The animator bridge knows only the game's own states.
+    host.In([&] { Destroy(*hub->characterAnimator); });
+    host.Frame();
 
     Lines log;
     host.In([&] {

@@ -80,6 +80,27 @@ TEST(CharacterAnimator, EachNewStateRaisesItsOwnFlagAlone) {
     EXPECT_FLOAT_EQ(player.animator->GetFloat("Multiplier"), 2);
 }
 
+TEST(CharacterAnimator, APlayerRunsFromIdleOnItsStickOnceItsAnimationStandsInIdle) {
+    LevelRig rig;
+    TestApp& host = rig.Host();
+    Seen player(host, rig.SpawnPlayer(NetworkController::HostClientId));
+    host.In([&] { player.hub->SetState(std::make_shared<DeadState>(CharacterType::Player)); });
+    host.Frame();
+    EXPECT_TRUE(player.animator->CurrentState(0).IsName("Dead"));
+    host.In([&] {
+        player.hub->SetState(std::make_shared<IdleState>(CharacterType::Player));
+        Services::InputManager::Instance()->moveInput = {0, 1};
+    });
+    // The animation reaches "Idle" late in the next frame; the state sees it in the one after and lets the
+    // player run in the third.
+    host.Frames(2);
+    EXPECT_TRUE(dynamic_cast<IdleState*>(player.hub->CurrentState().get()));
+    host.Frame();
+    EXPECT_TRUE(dynamic_cast<RunState*>(player.hub->CurrentState().get()));
+    host.Frame();
+    EXPECT_TRUE(player.animator->CurrentState(0).IsName("Running"));
+}
+
 TEST(CharacterAnimator, BlendFollowsTheSpeedWithinWalkAndRunAndTheAimLayerTheRigWeight) {
     LevelRig rig;
     rig.Host(1);

@@ -37,6 +37,18 @@ struct ReviveRig : LevelRig {
     static CharacterBasic* TargetOf(TestApp& t, NetworkedObjectId id) {
         return Find<RevivalSystem>(t, id)->TargetToRevive();
     }
+    /// The client's player beside the host's fallen one, one frame into a revive of it.
+    struct ClientRevive {
+        NetworkedObjectId reviver, fallen;
+    };
+    ClientRevive StartClientRevive() {
+        ClientRevive r{Player(1, {0, 0, 0}), Player(0, {1.5f, 0, 0})};
+        Kill(r.fallen);
+        HoldRevive(1, true);
+        Device(1).Frame();
+        HoldRevive(1, false);  // letting go does not end it
+        return r;
+    }
     void MoveTo(NetworkedObjectId id, Vector3 at) {
         host.In([&] { Find<CharacterBasic>(host, id)->Object().SetPosition(at); });
     }
@@ -95,13 +107,7 @@ TEST(RevivalSystem, AClientsReviveTurnsItToTheFallenAndRaisesItOnEveryPeerTwoSec
     ReviveRig rig(1);
     TestApp& host = rig.host;
     TestApp& client = rig.Device(1);
-    const auto reviver = rig.Player(1, {0, 0, 0});
-    const auto fallen = rig.Player(0, {1.5f, 0, 0});
-    rig.Kill(fallen);
-
-    rig.HoldRevive(1, true);
-    client.Frame();
-    rig.HoldRevive(1, false);  // letting go does not end it
+    const auto [reviver, fallen] = rig.StartClientRevive();
     ASSERT_TRUE(ReviveRig::Reviving(client, reviver));
     EXPECT_TRUE(LevelRig::Find<Animator>(client, reviver)->GetBool("Revive"));
     EXPECT_FALSE(ReviveRig::Reviving(host, reviver)) << "the revive runs on the reviver's own device";
@@ -155,11 +161,7 @@ TEST(RevivalSystem, AReviveThatEndsWithoutItsRequestCountsNothing) {
         ReviveRig rig(1);
         TestApp& host = rig.host;
         TestApp& client = rig.Device(1);
-        const auto reviver = rig.Player(1, {0, 0, 0});
-        const auto fallen = rig.Player(0, {1.5f, 0, 0});
-        rig.Kill(fallen);
-        rig.HoldRevive(1, true);
-        client.Frame();
+        const auto [reviver, fallen] = rig.StartClientRevive();
         ASSERT_TRUE(ReviveRig::Reviving(client, reviver)) << c.what;
         rig.RunFor(1);
         if (c.reviverDies)
@@ -168,7 +170,6 @@ TEST(RevivalSystem, AReviveThatEndsWithoutItsRequestCountsNothing) {
             rig.On(host, [&] { LevelRig::Health(host, fallen)->RequestReviveServerRpc(1.0f); });
         // Unless its reviver falls, a revive once begun lasts its two seconds.
         EXPECT_EQ(ReviveRig::Reviving(client, reviver), !c.reviverDies) << c.what;
-        rig.HoldRevive(1, false);
         rig.RunFor(1.5);
         EXPECT_FALSE(ReviveRig::Reviving(client, reviver)) << c.what;
         EXPECT_EQ(LevelRig::Health(host, fallen)->NetworkCurrentHealth(), c.reviverDies ? 0 : 100) << c.what;

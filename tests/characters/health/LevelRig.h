@@ -59,18 +59,36 @@ public:
         return moves;
     }
 
-    /// A character with the six companions: health, animation, ability points, and a gun whose pistol and
-    /// automatic shots share one bullet while the special shot bursts. Players can revive each other.
-    static Template CharacterTemplate(const char* name, Character::CharacterType type) {
+    /// A gun in three modes: pistol and automatic shots share one bullet, the special shot bursts.
+    static void Arm(Character::WeaponSelector& selector) {
         static Template bullet("Bullet", [](SceneObject& root) {
             root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
         });
         static Template shell("Shell", [](SceneObject& root) {
             root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
         });
+        SceneObject& root = selector.Object();
+        selector.muzzle = &root.AddChild("Muzzle");
+        selector.muzzle->SetLocalPosition({1, 1, 0});
+        selector.aimTarget = &root.AddChild("Aim target");
+        selector.aimTarget->SetLocalPosition({10, 1, 0});
+        for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
+                                                std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
+                                                std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
+            Character::WeaponModeConfig c;
+            c.weaponType = type;
+            c.projectileTemplate = shot;
+            c.fireRatePerSecond = rate;
+            c.projectileDamage = damage;
+            c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
+            selector.weaponModesConfig.push_back(c);
+        }
+    }
+
+    /// A character with all six companions, animated by the controller above; players can revive each other.
+    static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
-            const bool player = type == Character::CharacterType::Player;
-            root.SetTag(player ? "Player" : "Enemy");
+            root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
             root.AddComponent<NetworkedObject>();
             auto& hub = root.AddComponent<Character::CharacterBasic>();
             hub.characterType = type;
@@ -79,32 +97,18 @@ public:
             health.originalLayer = 1u << LivingLayer;
             health.deadLayer = 1u << DeadLayer;
             hub.healthSystem = &health;
-            root.AddComponent<Animator>().SetController(Moves());
             hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
+            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
+            hub.weaponSelector = &root.AddComponent<Character::WeaponSelector>();
+            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            Arm(*hub.weaponSelector);
             root.AddComponent<AudioSource>();
             root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
             root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            root.AddComponent<Animator>().SetController(Moves());
             root.AddChild("Spine");
-            auto& selector = root.AddComponent<Character::WeaponSelector>();
-            selector.muzzle = &root.AddChild("Muzzle");
-            selector.muzzle->SetLocalPosition({1, 1, 0});
-            selector.aimTarget = &root.AddChild("Aim target");
-            selector.aimTarget->SetLocalPosition({10, 1, 0});
-            for (auto [weapon, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
-                                                      std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
-                                                      std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
-                Character::WeaponModeConfig c;
-                c.weaponType = weapon;
-                c.projectileTemplate = shot;
-                c.fireRatePerSecond = rate;
-                c.projectileDamage = damage;
-                c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
-                selector.weaponModesConfig.push_back(c);
-            }
-            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
-            hub.weaponSelector = &selector;
-            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
-            if (player) root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
+            if (type == Character::CharacterType::Player)
+                root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
         });
     }
     /// A player character followed by its owner's camera.

@@ -6,6 +6,7 @@
 
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
+#include "characters/health/RevivalSystem.h"
 #include "characters/health/VictoryTrigger.h"
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
@@ -16,6 +17,7 @@
 #include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
 #include "core/input/InputManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderers.h"
@@ -29,6 +31,61 @@ public:
     static constexpr int LivingLayer = 8;
     static constexpr int DeadLayer = 9;
 
+    /// An animation controller with the names a character's controller provides: a state for each flag on
+    /// layer 0, entered at once when its flag is raised, and the aim on layer 1.
+    static std::shared_ptr<const AnimatorController> Moves() {
+        static const std::shared_ptr<const AnimatorController> moves = [] {
+            auto c = AnimatorController::Make();
+            c->Float("Blend", 1).Float("Multiplier", 1).Trigger("GetHit").Int("HitIndex");
+            auto& base = c->Layer("Base");
+            struct Move {
+                const char* state;
+                const char* flag;
+                float length;
+                bool loops;
+            };
+            for (Move m : {Move{"Idle", "Idle", 2, true}, Move{"Walking", "Walk", 1, true},
+                           Move{"Running", "Run", 0.8f, true}, Move{"Dash", "Dash", 0.4f, false},
+                           Move{"SpinningJump", "SpinningJump", 1.2f, false}, Move{"BackSlide", "BackSlide", 1, false},
+                           Move{"Dead", "Dead", 1, false}, Move{"Revive", "Revive", 1, true},
+                           Move{"Falling", "Falling", 1, true}, Move{"Attack", "Attack", 1, true}}) {
+                c->Bool(m.flag);
+                base.AddState(m.state, AnimationClip::Make(m.state, m.length).Looping(m.loops).Done());
+                base.AddTransitionFromAny(m.state, 0).When(m.flag);
+            }
+            c->Layer("Aim").Weight(0).Mask({"Spine"}).AddState("Aim");
+            return c;
+        }();
+        return moves;
+    }
+
+    /// A gun in three modes: pistol and automatic shots share one bullet, the special shot bursts.
+    static void Arm(Character::WeaponSelector& selector) {
+        static Template bullet("Bullet", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
+        });
+        static Template shell("Shell", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
+        });
+        SceneObject& root = selector.Object();
+        selector.muzzle = &root.AddChild("Muzzle");
+        selector.muzzle->SetLocalPosition({1, 1, 0});
+        selector.aimTarget = &root.AddChild("Aim target");
+        selector.aimTarget->SetLocalPosition({10, 1, 0});
+        for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
+                                                std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
+                                                std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
+            Character::WeaponModeConfig c;
+            c.weaponType = type;
+            c.projectileTemplate = shot;
+            c.fireRatePerSecond = rate;
+            c.projectileDamage = damage;
+            c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
+            selector.weaponModesConfig.push_back(c);
+        }
+    }
+
+    /// A character with all six companions, animated by the controller above; players can revive each other.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -41,41 +98,23 @@ public:
             health.deadLayer = 1u << DeadLayer;
             hub.healthSystem = &health;
             hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
+            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
+            hub.weaponSelector = &root.AddComponent<Character::WeaponSelector>();
+            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            Arm(*hub.weaponSelector);
             root.AddComponent<AudioSource>();
             root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
             root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            root.AddComponent<Animator>().SetController(Moves());
+            root.AddChild("Spine");
+            if (type == Character::CharacterType::Player)
+                root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
         });
     }
-    /// A player character with a gun: pistol and automatic shots share one bullet, the special shot bursts.
+    /// A player character followed by its owner's camera.
     static Template Gunner() {
-        static Template bullet("Bullet", [](SceneObject& root) {
-            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
-        });
-        static Template shell("Shell", [](SceneObject& root) {
-            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
-        });
         static Template gunner("Gunner", [](SceneObject& root) {
             CharacterTemplate("Gunner", Character::CharacterType::Player).Build(root);
-            auto& selector = root.AddComponent<Character::WeaponSelector>();
-            selector.muzzle = &root.AddChild("Muzzle");
-            selector.muzzle->SetLocalPosition({1, 1, 0});
-            selector.aimTarget = &root.AddChild("Aim target");
-            selector.aimTarget->SetLocalPosition({10, 1, 0});
-            for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
-                                                    std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
-                                                    std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
-                Character::WeaponModeConfig c;
-                c.weaponType = type;
-                c.projectileTemplate = shot;
-                c.fireRatePerSecond = rate;
-                c.projectileDamage = damage;
-                c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
-                selector.weaponModesConfig.push_back(c);
-            }
-            auto& hub = *root.GetComponent<Character::CharacterBasic>();
-            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
-            hub.weaponSelector = &selector;
-            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
             auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
             camera.trackingTarget = &root;
             camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {

@@ -5,6 +5,7 @@
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/hub/OwnerNetworkAnimator.h"
+#include "characters/hub/RandomIdleController.h"
 #include "characters/presentation/CameraShaker.h"
 #include "characters/presentation/CharacterVFX.h"
 #include "characters/presentation/NetworkFollowCamera.h"
@@ -259,9 +260,8 @@ Character::CharacterBasic& Person(SceneObject& root, Kind kind) {
     hub.weaponSelector = &selector;
     hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
 
-    auto& bridge = root.AddComponent<Character::CharacterAnimator>();
-    bridge.animator = &animator;
-    hub.characterAnimator = &bridge;
+    hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
+    root.AddComponent<General::RandomIdleController>();
 
     auto& vfx = root.AddComponent<Character::CharacterVFX>();
     vfx.characterSkinnedMeshRenderer = body.body;

@@ -374,6 +374,10 @@ TEST_F(SpawnedCharacters, EveryCharacterSpawnsOnBothPeersWithItsRagdollAtRest) {
                 for (Collider* collider : o->GetComponentsInChildren<Collider>(true))
                     EXPECT_EQ(collider->Enabled(), &collider->Object() == o) << collider->Object().Name();
             }
+            // The animation follows the first states: the player stands, the enemies fall from the sky.
+            EXPECT_EQ(Copy(*t, player)->GetComponent<Animator>()->CurrentState(0).name, "Idle");
+            for (NetworkedObjectId id : enemies)
+                EXPECT_EQ(Copy(*t, id)->GetComponent<Animator>()->CurrentState(0).name, "Falling");
             // Only the player's own device follows it with a camera.
             EXPECT_EQ(FindObjectOfType<VirtualCamera>() != nullptr, t == client);
         });

@@ -252,6 +252,21 @@ TEST_F(CharacterTemplatesTest, AWalkingEnemysFootStaysPutWhileItBearsWeight) {
     }
 }
 
+TEST_F(CharacterTemplatesTest, EveryRunPlaysAtTheSpeedItsCharacterMoves) {
+    // A player is moved by its controller at its run speed, so its stride is timed for that speed.
+    SceneObject& player = Instantiate(PlayerCharacter());
+    const float runSpeed = player.GetComponent<Character::CharacterAbilityPoints>()->RunSpeed();
+    EXPECT_NEAR(RunSpeed(LookOf(Kind::Player), StyleOf(Kind::Player)), runSpeed, 0.01f);
+    // Enemies walk on their clips; their ability points tell the speeds those clips carry them at.
+    for (auto [make, kind] : {std::pair{&Walker, Kind::Walker}, {&Runner, Kind::Runner}, {&Exploder, Kind::Exploder}}) {
+        auto* points = Instantiate(make()).GetComponent<Character::CharacterAbilityPoints>();
+        EXPECT_FLOAT_EQ(points->WalkSpeed(), WalkSpeed(LookOf(kind), StyleOf(kind)));
+        EXPECT_GT(points->WalkSpeed(), 1.0f);
+        EXPECT_LT(points->WalkSpeed(), runSpeed * 0.5f);  // a walker can be outrun
+    }
+    EXPECT_LT(RunSpeed(LookOf(Kind::Runner), StyleOf(Kind::Runner)), runSpeed);  // and so can a runner, barely
+}
+
 TEST_F(CharacterTemplatesTest, AnEnemysBlowComesAfterAWindUpAndRaisesTheAttackEvent) {
     Body body(Kind::Walker);
     std::vector<double> blows;

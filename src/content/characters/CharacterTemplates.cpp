@@ -94,11 +94,14 @@ HumanoidLook LookOf(Kind kind) {
 MotionStyle StyleOf(Kind kind) {
     MotionStyle style;
     switch (kind) {
-        case Kind::Player: break;
+        case Kind::Player:
+            // The controller moves a player at the run speed; the stride is timed so that the feet keep pace.
+            style.runCycle *= RunSpeed(LookOf(kind), style) / PlayerRunSpeed;
+            break;
         case Kind::Walker:
             style.hunch = 16;
             style.walkSwing = 22;
-            style.walkCycle = 1.3f;
+            style.walkCycle = 1.05f;
             style.armSwing = 12;
             style.reach = 35;
             style.attackLength = 1.5f;
@@ -117,7 +120,7 @@ MotionStyle StyleOf(Kind kind) {
         case Kind::Exploder:
             style.hunch = 6;
             style.walkSwing = 20;
-            style.walkCycle = 0.9f;
+            style.walkCycle = 0.75f;
             style.armSwing = 20;
             style.attackLength = 1.6f;
             style.blowAt = 0.72f;

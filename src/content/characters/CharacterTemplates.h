@@ -12,6 +12,9 @@ namespace Content::Characters {
 
 enum class Kind { Player, Walker, Runner, Exploder };
 
+/// The speed at which a player runs without upgrades.
+inline constexpr float PlayerRunSpeed = 5;
+
 /// How each kind looks and moves: the player in blue with a helmet and a pistol, the walker broad and green
 /// with a pipe, the runner lean and purple with a crest and a blade, the exploding enemy short and round
 /// in hazard yellow with glowing charges on its back.

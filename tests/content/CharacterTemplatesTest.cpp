@@ -20,6 +20,7 @@
 #include "core/flow/GameManager.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Rig.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/net/NetworkController.h"
@@ -299,6 +300,14 @@ TEST_F(CharacterTemplatesTest, TheAimLayerPointsTheGunArmForward) {
     EXPECT_GT(hand.z - shoulder.z, 0.4f);
     EXPECT_GT(muzzle.z, hand.z + 0.2f);
     EXPECT_GT(Math::Dot(body.parts.muzzle->Forward(), Math::Forward), 0.99f);  // shots leave along the barrel
+
+    // With the rig, the barrel follows a target off to the side and below, as a snapped-to enemy is.
+    SceneObject& target = t->CreateObject("Target");
+    target.SetPosition(shoulder + Vector3{3, -0.6f, 4});
+    AimRig(*body.root, body.parts, target);
+    t.Frame();
+    const Vector3 toTarget = Math::Normalized(target.Position() - body.parts.muzzle->Position());
+    EXPECT_GT(Math::Dot(body.parts.muzzle->Forward(), toTarget), 0.995f);
 }
 
 namespace {

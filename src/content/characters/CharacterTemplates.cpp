@@ -236,13 +236,7 @@ Character::CharacterBasic& Person(SceneObject& root, Kind kind) {
     destination.SetLocalPosition({0, shoulder, 0});
     hub.aimTarget = &target;
     hub.aimTargetHolder = &holder;
-    SceneObject& rigObject = root.AddChild("Aim Rig");
-    auto& rig = rigObject.AddComponent<Rig>();
-    rig.SetWeight(0);
-    auto& aim = rigObject.AddComponent<AimConstraint>();
-    aim.constrained = body.bones[UpperArmR];
-    aim.sources = {{&target, 1}};
-    aim.aimAxis = {0, -1, 0};  // the arm hangs along its bone's down axis
+    AimRig(root, body, target).SetWeight(0);
 
     auto& selector = root.AddComponent<Character::WeaponSelector>();
     selector.muzzle = body.muzzle;

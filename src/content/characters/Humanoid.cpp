@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/animation/Rig.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderers.h"
@@ -468,6 +469,16 @@ Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollL
                     bodyOf(upper), 60);
     }
     return h;
+}
+
+Rig& AimRig(SceneObject& root, const Humanoid& body, SceneObject& target) {
+    SceneObject& object = root.AddChild("Aim Rig");
+    auto& rig = object.AddComponent<Rig>();
+    auto& aim = object.AddComponent<AimConstraint>();
+    aim.constrained = body.bones[UpperArmR];
+    aim.sources = {{&target, 1}};
+    aim.aimAxis = {0, -1, 0};  // the arm hangs along its bone's down axis
+    return rig;
 }
 
 }  // namespace Content::Characters

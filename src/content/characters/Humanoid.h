@@ -11,6 +11,7 @@
 
 class Material;
 class MeshRenderer;
+class Rig;
 class SkinnedMeshRenderer;
 struct Texture;
 
@@ -102,6 +103,9 @@ BodySet MakeBodySet(const std::vector<HumanoidLook>& looks);
 Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer, const BodySet& bodies);
 /// The same with a body of the look alone.
 Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer);
+
+/// The rig that points the gun arm, and with it the item's end, at `target`; its weight blends it in.
+Rig& AimRig(SceneObject& root, const Humanoid& body, SceneObject& target);
 
 /// The skinned mesh of a look in its rest pose, with its bind poses and weights, coloured from block `block`
 /// of a palette of `blocks` looks.

@@ -74,39 +74,46 @@ void Aim(BodyPose& p, const MotionStyle& style) {
     p.turn[HandL] = {0, 0, 0};
 }
 
-/// One leg through a stride: the foot moves back evenly while it bears weight (the first `duty` of the
-/// cycle) and swings forward, knee lifted, for the rest. Angles in degrees; `reach` is the foot's
-/// forward distance over the leg's length at the stride's ends.
+/// The knee's slight bend while a leg bears weight, degrees.
+constexpr float StanceKnee = 4;
+
+/// Height of the hips above the ankle on a leg that bears weight at this angle.
+float StandingHeight(float thighAngle, const Skeleton& sk) {
+    return sk.thigh * std::cos(Radians(thighAngle)) + sk.shin * std::cos(Radians(thighAngle + StanceKnee));
+}
+
+/// Shares of a cycle that each foot bears weight: a walk always has a foot down, a run has moments in the air.
+constexpr float WalkDuty = 0.5f, RunDuty = 0.35f;
+
+/// How far a gait carries the body in one cycle (two steps), so that the foot on the ground keeps still.
+float CycleDistance(const Skeleton& sk, float swing, float duty) {
+    return 2 * (sk.thigh + sk.shin) * std::sin(Radians(swing)) / duty;
+}
+
+/// One leg through a stride, `swing` degrees to either side: the foot moves back evenly while it bears
+/// weight (the first `duty` of the cycle), so that it stays put on the ground as the body passes, and
+/// swings forward, knee lifted, for the rest. A height below 0 means the foot is off the ground.
 struct Leg {
     float thigh, knee, foot, height;
 };
 Leg Stride(float q, float swing, float duty, float kneeLift, const Skeleton& sk) {
     q -= std::floor(q);
     const float reach = std::sin(Radians(swing));
-    constexpr float stanceKnee = 4;
     if (q < duty) {
-        const float d = reach * (1 - 2 * q / duty);
-        const float a = -Degrees(std::asin(d));
-        const float height = sk.thigh * std::cos(Radians(a)) + sk.shin * std::cos(Radians(a + stanceKnee));
-        return {a, stanceKnee, -(a + stanceKnee), height};
+        const float a = -Degrees(std::asin(reach * (1 - 2 * q / duty)));
+        return {a, StanceKnee, -(a + StanceKnee), StandingHeight(a, sk)};
     }
     const float f = (q - duty) / (1 - duty);
-    const float d = -reach * std::cos(glm::pi<float>() * f);
     const float bend = kneeLift * std::sin(glm::pi<float>() * f);
-    const float thigh = -Degrees(std::asin(d)) - bend * 0.45f;
+    const float thigh = -Degrees(std::asin(-reach * std::cos(glm::pi<float>() * f))) - bend * 0.45f;
     return {thigh, bend, -(thigh + bend) * 0.5f, -1};
 }
 
-/// Stance height of the hips above the ankles for a leg angle.
-float StandingHeight(float thighAngle, const Skeleton& sk) {
-    return sk.thigh * std::cos(Radians(thighAngle)) + sk.shin * std::cos(Radians(thighAngle + 4));
-}
-
-/// A gait cycle: the right foot leads at the start, the left half a cycle later; sixteen keys a cycle.
+/// A gait cycle that carries the body forward by its stride: the right foot leads at the start, the left half
+/// a cycle later; sixteen keys a cycle.
 std::shared_ptr<AnimationClip> Gait(const std::string& name, const Skeleton& sk, const MotionStyle& style, float swing,
-                                    float cycle, float duty, float kneeLift, float forearm, float lean, bool rooted) {
+                                    float cycle, float duty, float kneeLift, float forearm, float lean) {
     const float legLength = sk.thigh + sk.shin;
-    const float distance = 2 * legLength * std::sin(Radians(swing)) / duty;  // per cycle
     std::vector<Key> keys;
     constexpr int Steps = 16;
     for (int i = 0; i <= Steps; ++i) {
@@ -138,7 +145,7 @@ std::shared_ptr<AnimationClip> Gait(const std::string& name, const Skeleton& sk,
         p.turn[LowerArmR].x = p.turn[LowerArmL].x = forearm;
         keys.push_back({phase * cycle, p});
     }
-    return Keyed(name, cycle, keys, sk, true, rooted ? distance : 0);
+    return Keyed(name, cycle, keys, sk, true, CycleDistance(sk, swing, duty));
 }
 
 std::vector<Key> Hold(const BodyPose& pose, float length) { return {{0, pose}, {length, pose}}; }
@@ -146,13 +153,11 @@ std::vector<Key> Hold(const BodyPose& pose, float length) { return {{0, pose}, {
 }  // namespace
 
 float WalkSpeed(const HumanoidLook& look, const MotionStyle& style) {
-    const Skeleton sk(look);
-    return 2 * (sk.thigh + sk.shin) * std::sin(Radians(style.walkSwing)) / 0.5f / style.walkCycle;
+    return CycleDistance(Skeleton(look), style.walkSwing, WalkDuty) / style.walkCycle;
 }
 
 float RunSpeed(const HumanoidLook& look, const MotionStyle& style) {
-    const Skeleton sk(look);
-    return 2 * (sk.thigh + sk.shin) * std::sin(Radians(style.runSwing)) / 0.35f / style.runCycle;
+    return CycleDistance(Skeleton(look), style.runSwing, RunDuty) / style.runCycle;
 }
 
 std::shared_ptr<const AnimatorController> HumanoidController(const HumanoidLook& look, const MotionStyle& style) {
@@ -225,9 +230,9 @@ std::shared_ptr<const AnimatorController> HumanoidController(const HumanoidLook&
               sk, false);
 
     // Locomotion. Root motion carries the enemies; players are moved by their controller and play in place.
-    auto walk = Gait("Walk", sk, style, style.walkSwing, style.walkCycle, 0.5f, 45, -18, 2, true);
-    auto jog = Gait("Jog", sk, style, style.walkSwing, style.walkCycle * 0.75f, 0.5f, 55, -45, 6, true);
-    auto run = Gait("Run", sk, style, style.runSwing, style.runCycle, 0.35f, 95, -80, 12, true);
+    auto walk = Gait("Walk", sk, style, style.walkSwing, style.walkCycle, WalkDuty, 45, -18, 2);
+    auto jog = Gait("Jog", sk, style, style.walkSwing, style.walkCycle * 0.75f, WalkDuty, 55, -45, 6);
+    auto run = Gait("Run", sk, style, style.runSwing, style.runCycle, RunDuty, 95, -80, 12);
 
     BodyPose lunge = stand;
     lunge.turn[Spine].x += 22;

@@ -14,12 +14,18 @@ namespace Content::Characters {
 namespace {
 
 constexpr Bone Parents[BoneCount] = {
-    Hips,  Hips,      Spine,     Chest, Neck,  // hips is the root bone
-    Chest, UpperArmL, LowerArmL, Chest, UpperArmR, LowerArmR, Hips, UpperLegL, LowerLegL, Hips, UpperLegR, LowerLegR,
+    Hips,  Hips,      Spine,     Chest, Neck,  // the trunk; the hips are the root
+    Chest, UpperArmL, LowerArmL,               // the left arm
+    Chest, UpperArmR, LowerArmR,               // the right arm
+    Hips,  UpperLegL, LowerLegL,               // the left leg
+    Hips,  UpperLegR, LowerLegR,               // the right leg
 };
 const char* const Names[BoneCount] = {
-    "Hips",       "Spine",  "Chest",      "Neck",       "Head",   "UpperArm.L", "LowerArm.L", "Hand.L", "UpperArm.R",
-    "LowerArm.R", "Hand.R", "UpperLeg.L", "LowerLeg.L", "Foot.L", "UpperLeg.R", "LowerLeg.R", "Foot.R",
+    "Hips",       "Spine",      "Chest",  "Neck", "Head",  // the trunk
+    "UpperArm.L", "LowerArm.L", "Hand.L",                  // the left arm
+    "UpperArm.R", "LowerArm.R", "Hand.R",                  // the right arm
+    "UpperLeg.L", "LowerLeg.L", "Foot.L",                  // the left leg
+    "UpperLeg.R", "LowerLeg.R", "Foot.R",                  // the right leg
 };
 
 // The palette: one cell of the body's texture per colour, so that one material draws every part.

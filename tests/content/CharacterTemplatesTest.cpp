@@ -11,6 +11,7 @@
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/hub/OwnerNetworkAnimator.h"
+#include "characters/hub/RandomIdleController.h"
 #include "characters/presentation/CharacterVFX.h"
 #include "characters/presentation/NetworkFollowCamera.h"
 #include "characters/weapons/ProjectileSpawner.h"
@@ -86,6 +87,7 @@ TEST_F(CharacterTemplatesTest, EachCharacterCarriesItsCompanionsAndMeetsTheAnima
         EXPECT_NE(o.GetComponent<NetworkedObject>(), nullptr);
         EXPECT_NE(o.GetComponent<AudioSource>(), nullptr);
         EXPECT_NE(o.GetComponent<OwnerNetworkAnimator>(), nullptr);
+        EXPECT_NE(o.GetComponent<General::RandomIdleController>(), nullptr);
         EXPECT_NE(o.GetComponent<Character::CharacterVFX>(), nullptr);
         EXPECT_EQ(hub->healthSystem.Get(), o.GetComponent<Character::HealthSystem>());
         EXPECT_EQ(hub->characterAbilityPoints.Get(), o.GetComponent<Character::CharacterAbilityPoints>());

@@ -485,3 +485,20 @@ TEST_F(CharacterTemplatesTest, EachSkinIsTheSameBodyInItsOwnColours) {
     SceneObject& player = Instantiate(PlayerCharacter());
     EXPECT_EQ(player.GetComponentInChildren<SkinnedMeshRenderer>()->mesh, bodies.meshes.front());
 }
+
+TEST_F(CharacterTemplatesTest, AStandingCharacterSettlesIntoTheLongIdleAndItsVariants) {
+    Body body(Kind::Player);
+    body.root->AddComponent<General::RandomIdleController>();
+    body.animator->SetBool("Idle", true);
+    std::vector<std::string> visited;
+    for (int i = 0; i < 30 * 30; ++i) {
+        t.Frame(1.0 / 30);
+        const std::string state = body.animator->CurrentState(0).name;
+        if (visited.empty() || visited.back() != state) visited.push_back(state);
+    }
+    ASSERT_GE(visited.size(), 4u);
+    EXPECT_EQ(visited[0], "Idle");
+    EXPECT_EQ(visited[1], "Warrior Idle");
+    EXPECT_EQ(visited[2].rfind("Idle Variant ", 0), 0u) << visited[2];
+    EXPECT_EQ(visited[3], "Warrior Idle");  // and back, for the next draw
+}

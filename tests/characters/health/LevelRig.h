@@ -18,8 +18,14 @@
 #include "core/input/InputManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/skins/SkinDatabase.h"
+#include "session/hud/HUDManager.h"
+#include "session/hud/OverheadHealthBar.h"
 #include "support/NetworkRig.h"
 
 /// A level with the tracker and an exit zone, characters with a hub and health, and the game-flow hub
@@ -29,6 +35,59 @@ public:
     static constexpr int LivingLayer = 8;
     static constexpr int DeadLayer = 9;
 
+    /// Two looks for the characters; the first is the default skin, also known by the id the record repair writes.
+    static std::shared_ptr<const General::SkinDatabase> Skins() {
+        static const auto skins = [] {
+            auto db = std::make_shared<General::SkinDatabase>();
+            auto pedestrian = Mesh::Cube(), rival = Mesh::Sphere();
+            db->skins = {{GameData::StarterSkinId, pedestrian}, {"default", pedestrian}, {"rival in red", rival}};
+            return db;
+        }();
+        return skins;
+    }
+
+    /// The name and health bar over another player's character.
+    static Template OverheadBar() {
+        static Template bar("Overhead bar", [](SceneObject& root) {
+            auto& canvas = root.AddComponent<Canvas>();
+            canvas.renderMode = Canvas::Mode::World;
+            auto& overhead = root.AddComponent<UI::OverheadHealthBar>();
+            overhead.healthBarCanvas = &canvas;
+            overhead.healthBarForegroundImage = &root.AddChild("Fill").AddComponent<Image>();
+            auto& name = root.AddChild("Name").AddComponent<Label>();
+            name.SetText("Player");
+            overhead.playerNameText = &name;
+        });
+        return bar;
+    }
+
+    /// A gun in three modes: pistol and automatic shots share one bullet, the special shot bursts.
+    static void Arm(Character::WeaponSelector& selector) {
+        static Template bullet("Bullet", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
+        });
+        static Template shell("Shell", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
+        });
+        SceneObject& root = selector.Object();
+        selector.muzzle = &root.AddChild("Muzzle");
+        selector.muzzle->SetLocalPosition({1, 1, 0});
+        selector.aimTarget = &root.AddChild("Aim target");
+        selector.aimTarget->SetLocalPosition({10, 1, 0});
+        for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
+                                                std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
+                                                std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
+            Character::WeaponModeConfig c;
+            c.weaponType = type;
+            c.projectileTemplate = shot;
+            c.fireRatePerSecond = rate;
+            c.projectileDamage = damage;
+            c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
+            selector.weaponModesConfig.push_back(c);
+        }
+    }
+
+    /// A character with all six companions, a skin and a ragdoll whose head is a body of its own.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -41,41 +100,25 @@ public:
             health.deadLayer = 1u << DeadLayer;
             hub.healthSystem = &health;
             hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
+            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
+            hub.weaponSelector = &root.AddComponent<Character::WeaponSelector>();
+            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            Arm(*hub.weaponSelector);
             root.AddComponent<AudioSource>();
             root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
-            root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            hub.characterMeshRenderer = &root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            hub.skinDatabase = Skins();
+            hub.overheadUITemplate = OverheadBar();
+            auto& head = root.AddChild("Head");
+            head.SetLocalPosition({0, 1.7f, 0});
+            head.AddComponent<SphereCollider>().SetEnabled(false);
+            head.AddComponent<RigidBody>();
         });
     }
-    /// A player character with a gun: pistol and automatic shots share one bullet, the special shot bursts.
+    /// A player character whose follow camera shakes.
     static Template Gunner() {
-        static Template bullet("Bullet", [](SceneObject& root) {
-            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
-        });
-        static Template shell("Shell", [](SceneObject& root) {
-            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
-        });
         static Template gunner("Gunner", [](SceneObject& root) {
             CharacterTemplate("Gunner", Character::CharacterType::Player).Build(root);
-            auto& selector = root.AddComponent<Character::WeaponSelector>();
-            selector.muzzle = &root.AddChild("Muzzle");
-            selector.muzzle->SetLocalPosition({1, 1, 0});
-            selector.aimTarget = &root.AddChild("Aim target");
-            selector.aimTarget->SetLocalPosition({10, 1, 0});
-            for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
-                                                    std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
-                                                    std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
-                Character::WeaponModeConfig c;
-                c.weaponType = type;
-                c.projectileTemplate = shot;
-                c.fireRatePerSecond = rate;
-                c.projectileDamage = damage;
-                c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
-                selector.weaponModesConfig.push_back(c);
-            }
-            auto& hub = *root.GetComponent<Character::CharacterBasic>();
-            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
-            hub.weaponSelector = &selector;
-            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
             auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
             camera.trackingTarget = &root;
             camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {
@@ -99,6 +142,9 @@ public:
                  }},
                 {"Level 1", [](Scene& s) {
                      s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                     auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
+                     hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
+                     hud.safeArea = &s.AddObject("Safe Area");
                      auto& tracker = s.AddObject("PlayerTracker");
                      tracker.AddComponent<NetworkedObject>();
                      tracker.AddComponent<Character::PlayerTracker>();

@@ -16,7 +16,10 @@
 #include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
 #include "core/input/InputManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Rig.h"
 #include "engine/audio/Audio.h"
+#include "engine/net/TransformSync.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderers.h"
@@ -109,6 +112,7 @@ public:
             hub.characterMeshRenderer = &root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
             hub.skinDatabase = Skins();
             hub.overheadUITemplate = OverheadBar();
+            hub.aimRig = &root.AddComponent<Rig>();
             auto& head = root.AddChild("Head");
             head.SetLocalPosition({0, 1.7f, 0});
             head.AddComponent<SphereCollider>().SetEnabled(false);
@@ -131,31 +135,45 @@ public:
     }
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
+    /// A walker whose pose travels and whose animator moves it, with a live ragdoll head the first frame
+    /// must switch off.
+    static Template Brute() {
+        static Template brute("Brute", [](SceneObject& root) {
+            CharacterTemplate("Brute", Character::CharacterType::Walker).Build(root);
+            root.AddComponent<TransformSync>();
+            root.GetComponent<Character::CharacterAnimator>()->animator = &root.AddComponent<Animator>();
+            auto& head = *root.Find("Head");
+            head.GetComponent<SphereCollider>()->SetEnabled(true);
+            head.GetComponent<RigidBody>()->SetIsKinematic(false);
+        });
+        return brute;
+    }
 
     static std::vector<SceneDefinition> Scenes() {
-        return {{"Main Menu",
-                 [](Scene& s) {
-                     auto& manager = s.AddObject("NetworkManager");
-                     manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner()};
-                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
-                     s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
-                 }},
-                {"Level 1", [](Scene& s) {
-                     s.AddObject("InputManager").AddComponent<Services::InputManager>();
-                     auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
-                     hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
-                     hud.safeArea = &s.AddObject("Safe Area");
-                     auto& tracker = s.AddObject("PlayerTracker");
-                     tracker.AddComponent<NetworkedObject>();
-                     tracker.AddComponent<Character::PlayerTracker>();
-                     auto& exit = s.AddObject("Exit");
-                     exit.SetPosition({0, 0, 50});
-                     exit.AddComponent<NetworkedObject>();
-                     exit.AddComponent<General::Managers::VictoryTrigger>();
-                     auto& zone = exit.AddComponent<BoxCollider>();
-                     zone.SetSize({10, 4, 10});
-                     zone.SetIsTrigger(true);
-                 }}};
+        return {
+            {"Main Menu",
+             [](Scene& s) {
+                 auto& manager = s.AddObject("NetworkManager");
+                 manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner(), Brute()};
+                 s.AddObject("GameManager").AddComponent<Managers::GameManager>();
+                 s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+             }},
+            {"Level 1", [](Scene& s) {
+                 s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                 auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
+                 hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
+                 hud.safeArea = &s.AddObject("Safe Area");
+                 auto& tracker = s.AddObject("PlayerTracker");
+                 tracker.AddComponent<NetworkedObject>();
+                 tracker.AddComponent<Character::PlayerTracker>();
+                 auto& exit = s.AddObject("Exit");
+                 exit.SetPosition({0, 0, 50});
+                 exit.AddComponent<NetworkedObject>();
+                 exit.AddComponent<General::Managers::VictoryTrigger>();
+                 auto& zone = exit.AddComponent<BoxCollider>();
+                 zone.SetSize({10, 4, 10});
+                 zone.SetIsTrigger(true);
+             }}};
     }
 
     /// A device on the menu; its network manager is kept across loads and its game-flow events noted.
@@ -210,10 +228,10 @@ public:
         RunFor(0.5);
         return id;
     }
-    NetworkedObjectId SpawnEnemy(Vector3 at = {}) {
+    NetworkedObjectId SpawnEnemy(Vector3 at = {}, const Template& enemy = Walker()) {
         NetworkedObjectId id = 0;
         apps.front()->In([&] {
-            SceneObject& o = Instantiate(Walker(), at, Math::Identity);
+            SceneObject& o = Instantiate(enemy, at, Math::Identity);
             o.GetComponent<NetworkedObject>()->Spawn();
             id = o.GetComponent<NetworkedObject>()->Id();
         });

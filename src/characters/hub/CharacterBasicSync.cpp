@@ -111,6 +111,10 @@ void CharacterBasic::InitializeOwner() {
 }
 
 void CharacterBasic::ShowOverheadBar() {
+    if (!overheadUITemplate) {
+        Log::Warning("[Character] overheadUITemplate is not assigned on {}.", Object().Name());
+        return;
+    }
     SceneObject& bar = Instantiate(overheadUITemplate);
     if (auto* overhead = bar.GetComponent<UI::OverheadHealthBar>()) overhead->Initialize(this);
 }
@@ -156,7 +160,12 @@ void CharacterBasic::DisableRagDoll() {
         DisableRagDollServerRpc();
 }
 
-void CharacterBasic::RagDollDisableRequested() { DisableRagDollClientRpc(); }
+void CharacterBasic::RagDollDisableRequested() {
+    // Every peer asks at its first frame of each character, so a peer joining late would otherwise stand the
+    // fallen enemies up again on everyone's screen.
+    if (healthSystem && healthSystem->NetworkIsDead()) return;
+    DisableRagDollClientRpc();
+}
 
 void CharacterBasic::RagDollEnabled(Vector3 hitDirection, float hitForce, WeaponType weaponType) {
     if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(false);

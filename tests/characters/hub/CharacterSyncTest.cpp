@@ -207,6 +207,19 @@ TEST(CharacterSync, ADeadEnemyFallsIntoRagdollOnEveryPeerAndLosesItsCollidersFiv
         t->In([&] { EXPECT_FALSE(Hub(*t, id)->Object().Find("Head")->GetComponent<SphereCollider>()->Enabled()); });
 }
 
+TEST(CharacterSync, APeerJoiningLateLeavesTheFallenEnemiesInRagdoll) {
+    LevelRig rig;
+    TestApp& host = rig.Host(1);
+    TestApp& client = *rig.apps[1];
+    const auto fallen = rig.SpawnEnemy({}, LevelRig::Brute());
+    rig.On(host,
+           [&] { LevelRig::Health(host, fallen)->RequestTakeDamageServerRpc(500, {}, 0.0f, WeaponType::Pistol); });
+    TestApp& late = rig.Add();
+    LevelRig::Net(late, [](NetworkController& n) { return n.StartClient(); });
+    rig.RunFor(1);
+    for (TestApp* t : {&host, &client}) EXPECT_FALSE(Head(Hub(*t, fallen))->IsKinematic());
+}
+
 TEST(CharacterSync, TheRagdollsHeadTakesTheLastHitAndAnExplosionThrowsItUpAsWell) {
     struct Case {
         WeaponType weapon;

@@ -91,6 +91,8 @@ public:
     Ref<SceneObject> aimTarget;
     /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
     Ref<SceneObject> aimTargetHolder;
+    Ref<SceneObject> aimTargetDestination;
+    Ref<SceneObject> aimTargetOriginalPosition;
 
     // Animation related
     Ref<Character::CharacterAnimator> characterAnimator;

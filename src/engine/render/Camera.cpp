@@ -6,8 +6,9 @@
 #include "engine/scene/Application.h"
 
 Camera* Camera::Main() {
-    for (Camera* camera : FindObjectsOfType<Camera>())
-        if (camera->Object().CompareTag("MainCamera") && camera->IsActiveAndEnabled()) return camera;
+    // Found by its tag, so that a component made with it in the same tree finds it in its creation step.
+    for (SceneObject* object : Application::Current().FindObjectsWithTag("MainCamera"))
+        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) return camera;
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
+#include "characters/health/RevivalSystem.h"
 #include "characters/health/VictoryTrigger.h"
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
@@ -64,6 +65,34 @@ public:
         return bar;
     }
 
+    /// An animation controller with the names a character's controller provides: a state for each flag on
+    /// layer 0, entered at once when its flag is raised, and the aim on layer 1.
+    static std::shared_ptr<const AnimatorController> Moves() {
+        static const std::shared_ptr<const AnimatorController> moves = [] {
+            auto c = AnimatorController::Make();
+            c->Float("Blend", 1).Float("Multiplier", 1).Trigger("GetHit").Int("HitIndex");
+            auto& base = c->Layer("Base");
+            struct Move {
+                const char* state;
+                const char* flag;
+                float length;
+                bool loops;
+            };
+            for (Move m : {Move{"Idle", "Idle", 2, true}, Move{"Walking", "Walk", 1, true},
+                           Move{"Running", "Run", 0.8f, true}, Move{"Dash", "Dash", 0.4f, false},
+                           Move{"SpinningJump", "SpinningJump", 1.2f, false}, Move{"BackSlide", "BackSlide", 1, false},
+                           Move{"Dead", "Dead", 1, false}, Move{"Revive", "Revive", 1, true},
+                           Move{"Falling", "Falling", 1, true}, Move{"Attack", "Attack", 1, true}}) {
+                c->Bool(m.flag);
+                base.AddState(m.state, AnimationClip::Make(m.state, m.length).Looping(m.loops).Done());
+                base.AddTransitionFromAny(m.state, 0).When(m.flag);
+            }
+            c->Layer("Aim").Weight(0).Mask({"Spine"}).AddState("Aim");
+            return c;
+        }();
+        return moves;
+    }
+
     /// A gun in three modes: pistol and automatic shots share one bullet, the special shot bursts.
     static void Arm(Character::WeaponSelector& selector) {
         static Template bullet("Bullet", [](SceneObject& root) {
@@ -90,7 +119,8 @@ public:
         }
     }
 
-    /// A character with all six companions, a skin and a ragdoll whose head is a body of its own.
+    /// A character with all six companions, animated by the controller above, with a skin and a ragdoll whose head
+    /// is a body of its own; players can revive each other.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -113,13 +143,17 @@ public:
             hub.skinDatabase = Skins();
             hub.overheadUITemplate = OverheadBar();
             hub.aimRig = &root.AddComponent<Rig>();
+            root.AddComponent<Animator>().SetController(Moves());
+            root.AddChild("Spine");
             auto& head = root.AddChild("Head");
             head.SetLocalPosition({0, 1.7f, 0});
             head.AddComponent<SphereCollider>().SetEnabled(false);
             head.AddComponent<RigidBody>();
+            if (type == Character::CharacterType::Player)
+                root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
         });
     }
-    /// A player character whose follow camera shakes.
+    /// A player character followed by its owner's camera.
     static Template Gunner() {
         static Template gunner("Gunner", [](SceneObject& root) {
             CharacterTemplate("Gunner", Character::CharacterType::Player).Build(root);
@@ -135,13 +169,11 @@ public:
     }
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
-    /// A walker whose pose travels and whose animator moves it, with a live ragdoll head the first frame
-    /// must switch off.
+    /// A walker whose pose travels, with a live ragdoll head that the first frame must switch off.
     static Template Brute() {
         static Template brute("Brute", [](SceneObject& root) {
             CharacterTemplate("Brute", Character::CharacterType::Walker).Build(root);
             root.AddComponent<TransformSync>();
-            root.GetComponent<Character::CharacterAnimator>()->animator = &root.AddComponent<Animator>();
             auto& head = *root.Find("Head");
             head.GetComponent<SphereCollider>()->SetEnabled(true);
             head.GetComponent<RigidBody>()->SetIsKinematic(false);

@@ -18,10 +18,18 @@
 #include "core/flow/GameManager.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Rig.h"
 #include "engine/audio/Audio.h"
+#include "engine/net/TransformSync.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/skins/SkinDatabase.h"
+#include "session/hud/HUDManager.h"
+#include "session/hud/OverheadHealthBar.h"
 #include "support/NetworkRig.h"
 
 /// A level with the tracker and an exit zone, characters with a hub and health, and the game-flow hub
@@ -30,6 +38,32 @@ class LevelRig : public NetworkRig {
 public:
     static constexpr int LivingLayer = 8;
     static constexpr int DeadLayer = 9;
+
+    /// Two looks for the characters; the first is the default skin, also known by the id the record repair writes.
+    static std::shared_ptr<const General::SkinDatabase> Skins() {
+        static const auto skins = [] {
+            auto db = std::make_shared<General::SkinDatabase>();
+            auto pedestrian = Mesh::Cube(), rival = Mesh::Sphere();
+            db->skins = {{GameData::StarterSkinId, pedestrian}, {"default", pedestrian}, {"rival in red", rival}};
+            return db;
+        }();
+        return skins;
+    }
+
+    /// The name and health bar over another player's character.
+    static Template OverheadBar() {
+        static Template bar("Overhead bar", [](SceneObject& root) {
+            auto& canvas = root.AddComponent<Canvas>();
+            canvas.renderMode = Canvas::Mode::World;
+            auto& overhead = root.AddComponent<UI::OverheadHealthBar>();
+            overhead.healthBarCanvas = &canvas;
+            overhead.healthBarForegroundImage = &root.AddChild("Fill").AddComponent<Image>();
+            auto& name = root.AddChild("Name").AddComponent<Label>();
+            name.SetText("Player");
+            overhead.playerNameText = &name;
+        });
+        return bar;
+    }
 
     /// An animation controller with the names a character's controller provides: a state for each flag on
     /// layer 0, entered at once when its flag is raised, and the aim on layer 1.
@@ -85,7 +119,8 @@ public:
         }
     }
 
-    /// A character with all six companions, animated by the controller above; players can revive each other.
+    /// A character with all six companions, animated by the controller above, with a skin and a ragdoll whose head
+    /// is a body of its own; players can revive each other.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -104,9 +139,16 @@ public:
             Arm(*hub.weaponSelector);
             root.AddComponent<AudioSource>();
             root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
-            root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            hub.characterMeshRenderer = &root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            hub.skinDatabase = Skins();
+            hub.overheadUITemplate = OverheadBar();
+            hub.aimRig = &root.AddComponent<Rig>();
             root.AddComponent<Animator>().SetController(Moves());
             root.AddChild("Spine");
+            auto& head = root.AddChild("Head");
+            head.SetLocalPosition({0, 1.7f, 0});
+            head.AddComponent<SphereCollider>().SetEnabled(false);
+            head.AddComponent<RigidBody>();
             if (type == Character::CharacterType::Player)
                 root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
         });
@@ -127,28 +169,43 @@ public:
     }
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
+    /// A walker whose pose travels, with a live ragdoll head that the first frame must switch off.
+    static Template Brute() {
+        static Template brute("Brute", [](SceneObject& root) {
+            CharacterTemplate("Brute", Character::CharacterType::Walker).Build(root);
+            root.AddComponent<TransformSync>();
+            auto& head = *root.Find("Head");
+            head.GetComponent<SphereCollider>()->SetEnabled(true);
+            head.GetComponent<RigidBody>()->SetIsKinematic(false);
+        });
+        return brute;
+    }
 
     static std::vector<SceneDefinition> Scenes() {
-        return {{"Main Menu",
-                 [](Scene& s) {
-                     auto& manager = s.AddObject("NetworkManager");
-                     manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner()};
-                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
-                     s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
-                 }},
-                {"Level 1", [](Scene& s) {
-                     s.AddObject("InputManager").AddComponent<Services::InputManager>();
-                     auto& tracker = s.AddObject("PlayerTracker");
-                     tracker.AddComponent<NetworkedObject>();
-                     tracker.AddComponent<Character::PlayerTracker>();
-                     auto& exit = s.AddObject("Exit");
-                     exit.SetPosition({0, 0, 50});
-                     exit.AddComponent<NetworkedObject>();
-                     exit.AddComponent<General::Managers::VictoryTrigger>();
-                     auto& zone = exit.AddComponent<BoxCollider>();
-                     zone.SetSize({10, 4, 10});
-                     zone.SetIsTrigger(true);
-                 }}};
+        return {
+            {"Main Menu",
+             [](Scene& s) {
+                 auto& manager = s.AddObject("NetworkManager");
+                 manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner(), Brute()};
+                 s.AddObject("GameManager").AddComponent<Managers::GameManager>();
+                 s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+             }},
+            {"Level 1", [](Scene& s) {
+                 s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                 auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
+                 hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
+                 hud.safeArea = &s.AddObject("Safe Area");
+                 auto& tracker = s.AddObject("PlayerTracker");
+                 tracker.AddComponent<NetworkedObject>();
+                 tracker.AddComponent<Character::PlayerTracker>();
+                 auto& exit = s.AddObject("Exit");
+                 exit.SetPosition({0, 0, 50});
+                 exit.AddComponent<NetworkedObject>();
+                 exit.AddComponent<General::Managers::VictoryTrigger>();
+                 auto& zone = exit.AddComponent<BoxCollider>();
+                 zone.SetSize({10, 4, 10});
+                 zone.SetIsTrigger(true);
+             }}};
     }
 
     /// A device on the menu; its network manager is kept across loads and its game-flow events noted.
@@ -203,10 +260,10 @@ public:
         RunFor(0.5);
         return id;
     }
-    NetworkedObjectId SpawnEnemy(Vector3 at = {}) {
+    NetworkedObjectId SpawnEnemy(Vector3 at = {}, const Template& enemy = Walker()) {
         NetworkedObjectId id = 0;
         apps.front()->In([&] {
-            SceneObject& o = Instantiate(Walker(), at, Math::Identity);
+            SceneObject& o = Instantiate(enemy, at, Math::Identity);
             o.GetComponent<NetworkedObject>()->Spawn();
             id = o.GetComponent<NetworkedObject>()->Id();
         });

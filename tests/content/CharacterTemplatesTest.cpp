@@ -31,6 +31,7 @@
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Renderers.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/skins/SkinDatabase.h"
 #include "support/NetworkRig.h"
 #include "support/TestApp.h"
 
@@ -467,7 +468,12 @@ TEST_F(CharacterTemplatesTest, ASwitchedOnRagdollFallsInOnePieceAndComesToRestOn
 TEST_F(CharacterTemplatesTest, EachSkinIsTheSameBodyInItsOwnColours) {
     const BodySet& bodies = PlayerBodies();
     ASSERT_EQ(bodies.meshes.size(), PlayerSkins().size());
-    EXPECT_EQ(PlayerSkins().front().id, "default");
+    EXPECT_EQ(PlayerSkins().front().id, GameData::StarterSkinId);  // what a new record wears
+    // Every id a record can hold names a skin: the starter, the repaired "default" and each skin of the list.
+    const auto& database = *PlayerSkinDatabase();
+    EXPECT_EQ(database.GetMeshById(GameData::StarterSkinId), bodies.meshes.front());
+    EXPECT_EQ(database.GetMeshById("default"), bodies.meshes.front());
+    EXPECT_EQ(database.GetDefaultMesh(), bodies.meshes.front());
     std::set<std::string> ids;
     const auto blocks = static_cast<float>(bodies.meshes.size());
     for (std::size_t i = 0; i < bodies.meshes.size(); ++i) {
@@ -482,8 +488,13 @@ TEST_F(CharacterTemplatesTest, EachSkinIsTheSameBodyInItsOwnColours) {
         }
     }
     EXPECT_EQ(ids.size(), PlayerSkins().size());
+    for (std::size_t i = 0; i < bodies.meshes.size(); ++i)
+        EXPECT_EQ(database.GetIdByMesh(bodies.meshes[i]), PlayerSkins()[i].id);
     SceneObject& player = Instantiate(PlayerCharacter());
-    EXPECT_EQ(player.GetComponentInChildren<SkinnedMeshRenderer>()->mesh, bodies.meshes.front());
+    auto* hub = player.GetComponent<Character::CharacterBasic>();
+    EXPECT_EQ(hub->characterMeshRenderer->mesh, bodies.meshes.front());
+    EXPECT_EQ(hub->skinDatabase, PlayerSkinDatabase());
+    EXPECT_TRUE(hub->overheadUITemplate);
 }
 
 TEST_F(CharacterTemplatesTest, AStandingCharacterSettlesIntoTheLongIdleAndItsVariants) {

@@ -12,6 +12,7 @@
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "content/characters/GameLayers.h"
+#include "content/ui/OverheadBar.h"
 #include "content/weapons/Weapons.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Rig.h"
@@ -23,6 +24,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Effects.h"
+#include "progression/save/GameData.h"
+#include "progression/skins/SkinDatabase.h"
 
 namespace Content::Characters {
 
@@ -141,7 +144,7 @@ const std::vector<Skin>& PlayerSkins() {
             return look;
         };
         return std::vector<Skin>{
-            {"default", base},
+            {GameData::StarterSkinId, base},
             {"crimson",
              dressed(Color::Rgb(0xc8323c), Color::Rgb(0x1f1f24), Color::Rgb(0x1f1f24), Color::Rgb(0x3a3a42))},
             {"arctic", dressed(Color::Rgb(0xe8eef5), Color::Rgb(0x7d8aa0), Color::Rgb(0x7fd3ff), Color::Rgb(0x55627a))},
@@ -160,6 +163,18 @@ const BodySet& PlayerBodies() {
         return MakeBodySet(looks);
     }();
     return bodies;
+}
+
+std::shared_ptr<const General::SkinDatabase> PlayerSkinDatabase() {
+    static const auto database = [] {
+        auto skins = std::make_shared<General::SkinDatabase>();
+        for (std::size_t i = 0; i < PlayerSkins().size(); ++i)
+            skins->skins.push_back({PlayerSkins()[i].id, PlayerBodies().meshes[i]});
+        // A repaired record names its skin "default": the starter's look.
+        skins->skins.push_back({"default", PlayerBodies().meshes.front()});
+        return std::shared_ptr<const General::SkinDatabase>(skins);
+    }();
+    return database;
 }
 
 namespace {
@@ -236,7 +251,12 @@ Character::CharacterBasic& Person(SceneObject& root, Kind kind) {
     destination.SetLocalPosition({0, shoulder, 0});
     hub.aimTarget = &target;
     hub.aimTargetHolder = &holder;
-    AimRig(root, body, target).SetWeight(0);
+    hub.aimTargetDestination = &destination;
+    hub.aimTargetOriginalPosition = &original;
+    auto& rig = AimRig(root, body, target);
+    rig.SetWeight(0);
+    hub.aimRig = &rig;
+    hub.characterMeshRenderer = body.body;
 
     auto& selector = root.AddComponent<Character::WeaponSelector>();
     selector.muzzle = body.muzzle;
@@ -299,6 +319,9 @@ const Template& PlayerCharacter() {
         controller.SetRadius(0.35f);
         controller.SetHeight(1.8f);
         controller.SetCenter({0, 0.9f, 0});
+        hub.controller = &controller;
+        hub.skinDatabase = PlayerSkinDatabase();
+        hub.overheadUITemplate = OverheadBar();
         auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
         camera.playerCameraTemplate = PlayerCamera();
         camera.trackingTarget = &root;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/characters/CharacterClips.h"
 #include "content/characters/Humanoid.h"
 #include "engine/scene/Scene.h"
+
+namespace General {
+class SkinDatabase;
+}
 
 /// The networked characters of a level and the player's camera.
 namespace Content::Characters {
@@ -31,6 +36,8 @@ struct Skin {
 const std::vector<Skin>& PlayerSkins();
 /// Their bodies, one mesh a skin in the same order, with the one material they share.
 const BodySet& PlayerBodies();
+/// The skins by id, for the characters and the shop.
+std::shared_ptr<const General::SkinDatabase> PlayerSkinDatabase();
 
 const Template& PlayerCharacter();
 const Template& Walker();

@@ -16,6 +16,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/RectTransform.h"
 #include "session/network/LevelSession.h"
 
 namespace Content {
@@ -176,6 +179,16 @@ void Cameras(Scene& scene) {
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = profile;
 }
 
+/// The screen's interface: its safe area holds the toasts, such as the level's name at the start.
+void Interface(Scene& scene) {
+    SceneObject& root = scene.AddObject("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    SceneObject& safe = root.AddChild("Safe Area");
+    safe.AddComponent<RectTransform>().Stretch();
+    safe.AddComponent<SafeArea>();
+}
+
 }  // namespace
 
 void BuildLevel1(Scene& scene, const LevelCast& cast) {
@@ -186,6 +199,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     input.AddComponent<Services::InputManager>();
     Props::Sun(scene, {50, -30, 0});
     Cameras(scene);
+    Interface(scene);
 
     Enclose(scene, Yard, nullptr, true);
     Enclose(scene, Alley, &Yard, true);

@@ -411,6 +411,32 @@ TEST_F(SpawnedCharacters, EveryCharacterSpawnsOnBothPeersWithItsRagdollAtRest) {
     }
 }
 
+TEST_F(SpawnedCharacters, AnExplodingEnemyBurstsInViewOnEveryPeer) {
+    const NetworkedObjectId exploder = Spawn(Exploder(), {3, 0, 10}, false);
+    RunFor(1);
+    host->In([&] {
+        Copy(*host, exploder)
+            ->GetComponent<Character::HealthSystem>()
+            ->RequestTakeDamageServerRpc(999, {0, 0, 1}, 0, WeaponType::Pistol);
+    });
+    RunFor(0.3);
+    for (TestApp* t : {host, client}) {
+        SCOPED_TRACE(t == host ? "host" : "client");
+        t->In([&] {
+            SceneObject* body = Copy(*t, exploder);
+            ASSERT_NE(body, nullptr);
+            EXPECT_FALSE(body->ActiveInHierarchy());  // the body is gone in the blast
+            SceneObject* blast = t->app().FindObject("Death Blast");
+            ASSERT_NE(blast, nullptr);
+            EXPECT_TRUE(blast->ActiveInHierarchy());
+            EXPECT_NEAR(blast->Position().x, 3, 0.5f);
+            for (auto* part : blast->GetComponentsInChildren<ParticleSystem>()) EXPECT_TRUE(part->HasParticles());
+        });
+    }
+    RunFor(6);
+    for (TestApp* t : {host, client}) t->In([&] { EXPECT_EQ(t->app().FindObject("Death Blast"), nullptr); });
+}
+
 TEST_F(SpawnedCharacters, TheFallenMoveToTheirOwnLayers) {
     const NetworkedObjectId player = Spawn(PlayerCharacter(), {0, 0, 0}, true);
     const NetworkedObjectId walker = Spawn(Walker(), {3, 0, 10}, false);

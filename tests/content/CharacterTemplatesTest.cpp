@@ -7,6 +7,7 @@
 
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
+#include "characters/health/RevivalSystem.h"
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
@@ -97,6 +98,10 @@ TEST_F(CharacterTemplatesTest, EachCharacterCarriesItsCompanionsAndMeetsTheAnima
         EXPECT_EQ(hub->characterAnimator.Get(), o.GetComponent<Character::CharacterAnimator>());
         ASSERT_TRUE(hub->aimTarget && hub->aimTargetHolder);
         EXPECT_EQ(o.GetComponent<Character::NetworkFollowCamera>() != nullptr, c.kind == Kind::Player);
+        if (auto* revival = o.GetComponent<Character::RevivalSystem>())
+            EXPECT_EQ(revival->deadPlayerLayer, Layers::Bit(Content::GameLayers::DeadPlayer));
+        else
+            EXPECT_NE(c.kind, Kind::Player) << "a player revives its fallen team-mates";
         EXPECT_EQ(hub->isExplosiveCharacter, c.kind == Kind::Exploder);
         EXPECT_EQ(hub->explosionEffect.Get() != nullptr, c.kind == Kind::Exploder);
 
@@ -538,4 +543,35 @@ TEST_F(CharacterTemplatesTest, AStandingCharacterSettlesIntoTheLongIdleAndItsVar
     EXPECT_EQ(visited[1], "Warrior Idle");
     EXPECT_EQ(visited[2].rfind("Idle Variant ", 0), 0u) << visited[2];
     EXPECT_EQ(visited[3], "Warrior Idle");  // and back, for the next draw
+}
+
+TEST_F(SpawnedCharacters, APlayerRevivesAFallenTeamMate) {
+    const NetworkedObjectId fallen = Spawn(PlayerCharacter(), {0, 0, 0}, true);
+    NetworkedObjectId reviver = 0;
+    host->In([&] {
+        SceneObject& o = Instantiate(PlayerCharacter(), {1.5f, 0, 0}, Math::Identity);
+        o.GetComponent<NetworkedObject>()->SpawnAsPlayerObject(NetworkController::Instance()->LocalClientId(), false);
+        reviver = o.GetComponent<NetworkedObject>()->Id();
+    });
+    RunFor(1);
+    host->In([&] {
+        Copy(*host, fallen)
+            ->GetComponent<Character::HealthSystem>()
+            ->RequestTakeDamageServerRpc(999, {0, 0, 1}, 0, WeaponType::Pistol);
+    });
+    RunFor(0.5);
+    host->In([&] {
+        EXPECT_TRUE(Copy(*host, reviver)->GetComponent<Character::RevivalSystem>()->PlayerCanRevive());
+        Services::InputManager::Instance()->reviveInput = true;
+    });
+    RunFor(3);
+    for (TestApp* t : {host, client}) {
+        SCOPED_TRACE(t == host ? "host" : "client");
+        t->In([&] {
+            SceneObject* o = Copy(*t, fallen);
+            EXPECT_FALSE(o->GetComponent<Character::HealthSystem>()->NetworkIsDead());
+            EXPECT_EQ(o->Layer(), Content::GameLayers::Player);
+            EXPECT_EQ(o->GetComponent<Animator>()->CurrentState(0).name, "Idle");
+        });
+    }
 }

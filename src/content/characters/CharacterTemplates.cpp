@@ -1,6 +1,7 @@
 #include "content/characters/CharacterTemplates.h"
 
 #include "characters/health/HealthSystem.h"
+#include "characters/health/RevivalSystem.h"
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
@@ -322,6 +323,7 @@ const Template& PlayerCharacter() {
         hub.controller = &controller;
         hub.skinDatabase = PlayerSkinDatabase();
         hub.overheadUITemplate = OverheadBar();
+        root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = Layers::Bit(GameLayers::DeadPlayer);
         auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
         camera.playerCameraTemplate = PlayerCamera();
         camera.trackingTarget = &root;

@@ -20,6 +20,7 @@
 #include "characters/weapons/WeaponSelector.h"
 #include "content/characters/GameLayers.h"
 #include "core/flow/GameManager.h"
+#include "core/input/CameraService.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Rig.h"
@@ -29,6 +30,7 @@
 #include "engine/net/NetworkedObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Renderers.h"
 #include "progression/save/CloudSaveManager.h"
@@ -333,6 +335,12 @@ struct SpawnedCharacters : ::testing::Test, NetworkRig {
                  }},
                 {"Level 1", [](Scene& s) {
                      s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                     auto& camera = s.AddObject("Main Camera");
+                     camera.SetTag("MainCamera");
+                     camera.AddComponent<Camera>();
+                     camera.AddComponent<CameraBrain>();
+                     s.AddObject("CameraService").AddComponent<Services::CameraService>();
+                     s.AddObject("Overview Camera").AddComponent<VirtualCamera>().priority = 0;
                      auto& tracker = s.AddObject("PlayerTracker");
                      tracker.AddComponent<NetworkedObject>();
                      tracker.AddComponent<Character::PlayerTracker>();
@@ -411,7 +419,7 @@ TEST_F(SpawnedCharacters, EveryCharacterSpawnsOnBothPeersWithItsRagdollAtRest) {
             for (NetworkedObjectId id : enemies)
                 EXPECT_EQ(Copy(*t, id)->GetComponent<Animator>()->CurrentState(0).name, "Falling");
             // Only the player's own device follows it with a camera.
-            EXPECT_EQ(FindObjectOfType<VirtualCamera>() != nullptr, t == client);
+            EXPECT_EQ(t->app().FindObject("Player Camera") != nullptr, t == client);
         });
     }
 }

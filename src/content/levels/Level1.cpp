@@ -167,6 +167,11 @@ void Cameras(Scene& scene) {
     camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x9fb7c9);
     camera.AddComponent<CameraBrain>();
     scene.AddObject("CameraService").AddComponent<Services::CameraService>();
+    // The view of the yard until a player's own camera, of higher priority, takes over; so the player's aim
+    // always has a camera to read, from its first frame on.
+    SceneObject& overview = scene.AddObject("Overview Camera");
+    overview.SetLocalPose(camera.LocalPosition(), camera.LocalRotation());
+    overview.AddComponent<VirtualCamera>().priority = 0;
 
     auto profile = std::make_shared<PostProcessProfile>();
     auto& bloom = profile->Add<Bloom>();

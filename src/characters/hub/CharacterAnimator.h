@@ -13,6 +13,16 @@ public:
 
     ::Animator* GetAnimator() const { return animator.Get(); }
 
+    /// The engine's description of the layer's current state; empty without an animator.
+    AnimationStateInfo GetCurrentAnimatorStateInfo(int layer) const {
+        const ::Animator* a = animator.Get();
+        return a ? a->CurrentState(layer) : AnimationStateInfo{};
+    }
+    bool IsInTransition(int layer) const {
+        const ::Animator* a = animator.Get();
+        return a && a->IsInTransition(layer);
+    }
+
     /// Seconds left in the layer's current state at the animator's playback speed, never negative.
     float GetRemainingAnimationTime(int layer) const {
         const ::Animator* a = animator.Get();

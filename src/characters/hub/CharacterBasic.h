@@ -12,6 +12,8 @@
 #include "engine/physics/Layers.h"
 #include "engine/scene/SceneObject.h"
 
+struct AnimationEvent;
+class CharacterController;
 class Collider;
 class NavigationAgent;
 class ParticleSystem;
@@ -31,11 +33,15 @@ class WeaponSelector;
 namespace States {
 class IState;
 }
-namespace Strategies {
-class IMovementStrategy;
-class IAimStrategy;
-class IAttackStrategy;
-}  // namespace Strategies
+namespace Strategies::Movement {
+class MovementStrategy;
+}
+namespace Strategies::Aim {
+class AimStrategy;
+}
+namespace Strategies::Attack {
+class AttackStrategy;
+}
 
 /// The networked centre of every character, player or enemy: its type, its companions on the same
 /// object and its state machine. The host keeps its player characters on the level's tracker.
@@ -52,11 +58,13 @@ public:
     /// The only way to change state once the first one is set.
     void SetState(std::shared_ptr<States::IState> state);
 
-    std::unique_ptr<Strategies::IMovementStrategy> MovementStrategy;
-    std::unique_ptr<Strategies::IAimStrategy> AimStrategy;
-    std::unique_ptr<Strategies::IAttackStrategy> AttackStrategy;
+    /// The strategies of the character's type, made at spawn; walkers and runners have no aim.
+    Strategies::Movement::MovementStrategy* MovementStrategy() const { return movementStrategy_.get(); }
+    Strategies::Aim::AimStrategy* AimStrategy() const { return aimStrategy_.get(); }
+    Strategies::Attack::AttackStrategy* AttackStrategy() const { return attackStrategy_.get(); }
     /// The local position at the start of the owner's last frame.
-    Vector3 PreviousPosition{0, 0, 0};
+    Vector3 PreviousPosition() const { return previousPosition_; }
+    void SetPreviousPosition(Vector3 position) { previousPosition_ = position; }
 
     // Character's core properties
     CharacterType characterType = CharacterType::Turret;
@@ -64,6 +72,8 @@ public:
     LayerMask obstacleLayerMask = 0;
     Ref<Character::CharacterAbilityPoints> characterAbilityPoints;
     Ref<Character::HealthSystem> healthSystem;
+    /// Moves a player character.
+    Ref<CharacterController> controller;
 
     // AI specific properties
     int attackDamage = 0;
@@ -78,6 +88,10 @@ public:
     Ref<SceneObject> aimTarget;
     /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
     Ref<SceneObject> aimTargetHolder;
+    /// A free marker where the aim stick points.
+    Ref<SceneObject> aimTargetDestination;
+    /// The aim target's rest position in the world.
+    Ref<SceneObject> aimTargetOriginalPosition;
 
     // Animation related
     Ref<Character::CharacterAnimator> characterAnimator;
@@ -108,12 +122,16 @@ public:
     /// Switches off every collected ragdoll collider below the character's own object.
     void DisableColliders();
 
+    /// The blow or special shot of an attack clip: for a player on every peer, for anyone on the host.
+    void Attack();
+
     /// The companion, or empty with an error naming this character.
     Character::HealthSystem* HealthSystem() const;
     Pooling::Spawners::ProjectileSpawner* ProjectileSpawner() const;
     Character::CharacterAnimator* CharacterAnimator() const;
     Character::CharacterAbilityPoints* CharacterAbilityPoints() const;
     Character::WeaponSelector* WeaponSelector() const;
+    CharacterController* Controller() const;
 
 protected:
     void OnEnable() override;
@@ -127,9 +145,16 @@ protected:
 private:
     void SwitchState();
     void OnRevive();
+    /// Makes the movement, aim and attack of the character's type.
+    void CreateStrategies();
+    void OnAnimationEvent(const AnimationEvent& animationEvent);
 
     std::shared_ptr<States::IState> currentState_;
     std::shared_ptr<States::IState> previousState_;
+    std::unique_ptr<Strategies::Movement::MovementStrategy> movementStrategy_;
+    std::unique_ptr<Strategies::Aim::AimStrategy> aimStrategy_;
+    std::unique_ptr<Strategies::Attack::AttackStrategy> attackStrategy_;
+    Vector3 previousPosition_{0, 0, 0};
     float rigWeight_ = 0;
     std::vector<RigidBody*> _ragDollRigidbodies;
     std::vector<Collider*> _ragDollColliders;

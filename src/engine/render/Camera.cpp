@@ -6,8 +6,10 @@
 #include "engine/scene/Application.h"
 
 Camera* Camera::Main() {
+    // Enabled rather than live: a component made with the camera, in the same scene, finds it at creation.
     for (Camera* camera : FindObjectsOfType<Camera>())
-        if (camera->Object().CompareTag("MainCamera") && camera->IsActiveAndEnabled()) return camera;
+        if (camera->Object().CompareTag("MainCamera") && camera->Enabled() && !camera->Object().IsDestroying())
+            return camera;
     return nullptr;
 }
 

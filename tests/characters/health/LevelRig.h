@@ -15,9 +15,13 @@
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
+#include "core/input/CameraService.h"
 #include "core/input/InputManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "progression/save/CloudSaveManager.h"
 #include "support/NetworkRig.h"
@@ -28,7 +32,12 @@ class LevelRig : public NetworkRig {
 public:
     static constexpr int LivingLayer = 8;
     static constexpr int DeadLayer = 9;
+    static constexpr int FloorLayer = 3;
+    static constexpr const char* LevelCameraName = "Level Camera";
 
+    /// A character with its companions. A player moves by a character controller and carries a gun: pistol
+    /// and automatic shots share one bullet, the special shot bursts. An enemy carries a plain capsule and
+    /// lands on the floor.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -42,40 +51,50 @@ public:
             hub.healthSystem = &health;
             hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
             root.AddComponent<AudioSource>();
-            root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
             root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            if (type == Character::CharacterType::Player) {
+                auto& controller = root.AddComponent<CharacterController>();
+                controller.SetCenter({0, 1, 0});
+                hub.controller = &controller;
+                Arm(root, hub);
+            } else {
+                root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+                hub.obstacleLayerMask = 1u << FloorLayer;
+            }
         });
     }
-    /// A player character with a gun: pistol and automatic shots share one bullet, the special shot bursts.
+    /// The gun, aimed along +x, and the ability points.
+    static void Arm(SceneObject& root, Character::CharacterBasic& hub) {
+        static Template bullet("Bullet", [](SceneObject& shot) {
+            shot.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
+        });
+        static Template shell("Shell", [](SceneObject& shot) {
+            shot.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
+        });
+        auto& selector = root.AddComponent<Character::WeaponSelector>();
+        selector.muzzle = &root.AddChild("Muzzle");
+        selector.muzzle->SetLocalPosition({1, 1, 0});
+        selector.aimTarget = &root.AddChild("Aim target");
+        selector.aimTarget->SetLocalPosition({10, 1, 0});
+        for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
+                                                std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
+                                                std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
+            Character::WeaponModeConfig c;
+            c.weaponType = type;
+            c.projectileTemplate = shot;
+            c.fireRatePerSecond = rate;
+            c.projectileDamage = damage;
+            c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
+            selector.weaponModesConfig.push_back(c);
+        }
+        hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+        hub.weaponSelector = &selector;
+        hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
+    }
+    /// A player character with the owner's follow camera.
     static Template Gunner() {
-        static Template bullet("Bullet", [](SceneObject& root) {
-            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
-        });
-        static Template shell("Shell", [](SceneObject& root) {
-            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
-        });
         static Template gunner("Gunner", [](SceneObject& root) {
             CharacterTemplate("Gunner", Character::CharacterType::Player).Build(root);
-            auto& selector = root.AddComponent<Character::WeaponSelector>();
-            selector.muzzle = &root.AddChild("Muzzle");
-            selector.muzzle->SetLocalPosition({1, 1, 0});
-            selector.aimTarget = &root.AddChild("Aim target");
-            selector.aimTarget->SetLocalPosition({10, 1, 0});
-            for (auto [type, shot, rate, damage] : {std::tuple{Character::WeaponType::Pistol, bullet, 1.0f, 10},
-                                                    std::tuple{Character::WeaponType::Smg, bullet, 5.0f, 10},
-                                                    std::tuple{Character::WeaponType::Explosive, shell, 1.0f, 50}}) {
-                Character::WeaponModeConfig c;
-                c.weaponType = type;
-                c.projectileTemplate = shot;
-                c.fireRatePerSecond = rate;
-                c.projectileDamage = damage;
-                c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
-                selector.weaponModesConfig.push_back(c);
-            }
-            auto& hub = *root.GetComponent<Character::CharacterBasic>();
-            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
-            hub.weaponSelector = &selector;
-            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
             auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
             camera.trackingTarget = &root;
             camera.playerCameraTemplate = Template("Player Camera", [](SceneObject& c) {
@@ -89,15 +108,28 @@ public:
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
 
-    static std::vector<SceneDefinition> Scenes() {
+    /// The menu, whose network manager knows the rig's templates and `extraTemplates`, and the level.
+    static std::vector<SceneDefinition> Scenes(std::vector<Template> extraTemplates = {}) {
         return {{"Main Menu",
-                 [](Scene& s) {
+                 [extraTemplates](Scene& s) {
                      auto& manager = s.AddObject("NetworkManager");
-                     manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner()};
+                     auto& templates = manager.AddComponent<NetworkController>().networkTemplates;
+                     templates = {Player(), Walker(), Gunner()};
+                     templates.insert(templates.end(), extraTemplates.begin(), extraTemplates.end());
                      s.AddObject("GameManager").AddComponent<Managers::GameManager>();
                      s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
                  }},
                 {"Level 1", [](Scene& s) {
+                     // The level's own view from high above, until an owner's follow camera takes over.
+                     auto& main = s.AddObject("Main Camera");
+                     main.SetTag("MainCamera");
+                     main.AddComponent<Camera>();
+                     main.AddComponent<CameraBrain>();
+                     auto& view = s.AddObject(LevelCameraName);
+                     view.SetPositionAndRotation({0, 20, -10}, Math::Euler(60, 0, 0));
+                     view.AddComponent<VirtualCamera>().priority = 0;
+                     s.AddObject("CameraService").AddComponent<Services::CameraService>();
+                     Floor(s, 0);
                      s.AddObject("InputManager").AddComponent<Services::InputManager>();
                      auto& tracker = s.AddObject("PlayerTracker");
                      tracker.AddComponent<NetworkedObject>();
@@ -112,9 +144,18 @@ public:
                  }}};
     }
 
+    /// A wide floor whose top lies at `height`.
+    static SceneObject& Floor(Scene& s, float height) {
+        auto& floor = s.AddObject("Floor");
+        floor.SetLayer(FloorLayer);
+        floor.SetPosition({0, height - 1.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({200, 3, 200});
+        return floor;
+    }
+
     /// A device on the menu; its network manager is kept across loads and its game-flow events noted.
     TestApp& Add() {
-        TestApp& t = NetworkRig::Add(Scenes());
+        TestApp& t = NetworkRig::Add(Scenes(extraTemplates));
         t.In([&] {
             t->KeepAcrossLoads(*t->FindObject("NetworkManager"));
             auto& hub = *Managers::GameManager::Instance();
@@ -199,4 +240,6 @@ public:
     }
 
     std::map<TestApp*, std::vector<std::string>> events;
+    /// Templates of a test's own that its devices can spawn; set before the first device is added.
+    std::vector<Template> extraTemplates;
 };

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <string>
+
+#include "characters/health/LevelRig.h"
+#include "characters/states/SpecialAttackStates.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/navigation/Navigation.h"
+
+/// A level for the strategies: players on the living layer face enemies on their own layer, walls block
+/// sight, and a navigation mesh covers the middle of the floor. Its characters carry what their
+/// strategies use: the player its aim rig, the enemies an animator with the walking and running states,
+/// a navigation agent and attack points, the turret a gun.
+class StrategyRig : public LevelRig {
+public:
+    static constexpr int EnemyLayer = 11;
+    static constexpr int WallLayer = 12;
+    static constexpr int NavigationLayer = 13;
+
+    StrategyRig() {
+        extraTemplates = {Aimer(), Brawler(Character::CharacterType::Walker), Brawler(Character::CharacterType::Runner),
+                          Turret()};
+    }
+
+    /// A player whose aim target hangs 10 ahead below the holder, with its rest marker there too.
+    static Template Aimer() {
+        static Template aimer("Aimer", [](SceneObject& root) {
+            CharacterTemplate("Aimer", Character::CharacterType::Player).Build(root);
+            root.SetLayer(LivingLayer);
+            auto& hub = *root.GetComponent<Character::CharacterBasic>();
+            hub.opponentLayerMask = 1u << EnemyLayer;
+            hub.obstacleLayerMask = 1u << WallLayer;
+            hub.aimTargetHolder = &root.AddChild("Aim holder");
+            hub.aimTargetHolder->SetLocalPosition({0, 1, 0});
+            hub.aimTarget = &hub.aimTargetHolder->AddChild("Aim target");
+            hub.aimTarget->SetLocalPosition({0, 0, 10});
+            hub.aimTargetOriginalPosition = &root.AddChild("Aim rest");
+            hub.aimTargetOriginalPosition->SetLocalPosition({0, 1, 10});
+            hub.aimTargetDestination = &root.AddChild("Aim destination");
+            root.GetComponent<Character::WeaponSelector>()->aimTarget = hub.aimTarget;
+        });
+        return aimer;
+    }
+
+    /// An enemy that lands on the floor, chases on the mesh and strikes from two attack points ahead.
+    static Template Brawler(Character::CharacterType type) {
+        static Template walker = MakeBrawler("Walker brawler", Character::CharacterType::Walker);
+        static Template runner = MakeBrawler("Runner brawler", Character::CharacterType::Runner);
+        return type == Character::CharacterType::Runner ? runner : walker;
+    }
+
+    /// A turret with a gun 1 above its base that fires along its own forward.
+    static Template Turret() {
+        static Template turret("Turret", [](SceneObject& root) {
+            CharacterTemplate("Turret", Character::CharacterType::Turret).Build(root);
+            root.SetLayer(EnemyLayer);
+            auto& hub = *root.GetComponent<Character::CharacterBasic>();
+            hub.opponentLayerMask = 1u << LivingLayer;
+            hub.obstacleLayerMask = 1u << WallLayer;
+            Gun(root, hub, {0, 1, 0.5f});
+            hub.aimTarget = hub.weaponSelector->aimTarget;
+        });
+        return turret;
+    }
+
+    /// A spawned character of one of the rig's templates, set where the test wants it.
+    Character::CharacterBasic* Spawn(const Template& what, Vector3 at,
+                                     ClientId owner = NetworkController::HostClientId) {
+        Character::CharacterBasic* hub = nullptr;
+        apps.front()->In([&] {
+            SceneObject& o = Instantiate(what, at, Math::Identity);
+            auto* networked = o.GetComponent<NetworkedObject>();
+            if (what.Name() == Aimer().Name())
+                networked->SpawnAsPlayerObject(owner, false);
+            else
+                networked->Spawn();
+            hub = o.GetComponent<Character::CharacterBasic>();
+        });
+        return hub;
+    }
+
+    /// A box on the sight-blocking layer.
+    static SceneObject& Wall(TestApp& t, Vector3 centre, Vector3 size) {
+        SceneObject* wall = nullptr;
+        t.In([&] {
+            wall = &t->ActiveScene().AddObject("Wall");
+            wall->SetLayer(WallLayer);
+            wall->SetPosition(centre);
+            wall->AddComponent<BoxCollider>().SetSize(size);
+        });
+        return *wall;
+    }
+
+    /// Bakes the mesh anew, with the walls added since.
+    static void Rebake(TestApp& t) {
+        t.In([&] { t->FindObjectsOfType<NavigationSurface>().at(0)->Bake(); });
+    }
+
+    /// Runs `body` for the frames of `seconds`, each before its frame, on the host.
+    template <class F>
+    void Each(double seconds, F&& body) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            apps.front()->In(body);
+            Frames(1);
+        }
+    }
+
+    static std::vector<SceneDefinition> Scenes(std::vector<Template> extra) {
+        auto scenes = LevelRig::Scenes(std::move(extra));
+        auto level = scenes[1].build;
+        scenes[1].build = [level](Scene& s) {
+            level(s);
+            // The mesh lies on a slab of its own at the floor's height, so the bake stays small.
+            auto& ground = s.AddObject("Walkable ground");
+            ground.SetLayer(NavigationLayer);
+            ground.SetPosition({0, -0.5f, 0});
+            ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+            auto& surface = s.AddObject("Navigation").AddComponent<NavigationSurface>();
+            surface.layers = (1u << NavigationLayer) | (1u << WallLayer);
+        };
+        return scenes;
+    }
+
+private:
+    static Template MakeBrawler(const char* name, Character::CharacterType type) {
+        return Template(name, [name, type](SceneObject& root) {
+            CharacterTemplate(name, type).Build(root);
+            root.SetLayer(EnemyLayer);
+            auto& hub = *root.GetComponent<Character::CharacterBasic>();
+            hub.GetComponent<Character::HealthSystem>()->originalLayer = 1u << EnemyLayer;
+            hub.opponentLayerMask = 1u << LivingLayer;
+            hub.attackDamage = 15;
+            auto& animator = root.AddComponent<Animator>();
+            animator.SetController(Controller());
+            hub.characterAnimator->animator = &animator;
+            auto& agent = root.AddComponent<NavigationAgent>();
+            agent.SetEnabled(false);  // until it lands
+            hub.navMeshAgent = &agent;
+            auto& selector = Gun(root, hub, {0, 1, 0.5f});
+            for (float x : {-0.3f, 0.3f}) {
+                auto& point = root.AddChild("Attack point");
+                point.SetLocalPosition({x, 1, 0.8f});
+                selector.attackPoints.emplace_back(point);
+            }
+        });
+    }
+
+    /// A pistol that fires fast, its muzzle at `muzzle` and its aim target 10 ahead of it.
+    static Character::WeaponSelector& Gun(SceneObject& root, Character::CharacterBasic& hub, Vector3 muzzle) {
+        static Template bullet("Quick bullet",
+                               [](SceneObject& shot) { shot.AddComponent<Pooling::Projectiles::NormalProjectile>(); });
+        auto& selector = root.AddComponent<Character::WeaponSelector>();
+        selector.muzzle = &root.AddChild("Muzzle");
+        selector.muzzle->SetLocalPosition(muzzle);
+        selector.aimTarget = &root.AddChild("Aim target");
+        selector.aimTarget->SetLocalPosition(muzzle + Vector3{0, 0, 10});
+        Character::WeaponModeConfig pistol;
+        pistol.weaponType = Character::WeaponType::Pistol;
+        pistol.projectileTemplate = bullet;
+        pistol.fireRatePerSecond = 100;
+        pistol.projectileDamage = 5;
+        pistol.collisionLayerMask = 1u << LivingLayer;
+        selector.weaponModesConfig.push_back(pistol);
+        hub.weaponSelector = &selector;
+        hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+        return selector;
+    }
+
+    /// "Idle" by default; "Walk" fades into "Walking" over half a second, "Run" cuts to "Running".
+    static std::shared_ptr<AnimatorController> Controller() {
+        static std::shared_ptr<AnimatorController> controller = [] {
+            auto c = AnimatorController::Make();
+            c->Bool("Walk").Bool("Run");
+            auto& base = c->Layer("Base");
+            auto clip = [](const char* n) { return AnimationClip::Make(n, 1).Looping().Done(); };
+            base.AddState("Idle", clip("Idle"));
+            base.AddState("Walking", clip("Walking"));
+            base.AddState("Running", clip("Running"));
+            base.AddTransition("Idle", "Walking", 0.5f).When("Walk");
+            base.AddTransitionFromAny("Running", 0).When("Run");
+            return c;
+        }();
+        return controller;
+    }
+};

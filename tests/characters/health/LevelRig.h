@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,8 +109,10 @@ public:
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
 
-    /// The menu, whose network manager knows the rig's templates and `extraTemplates`, and the level.
-    static std::vector<SceneDefinition> Scenes(std::vector<Template> extraTemplates = {}) {
+    /// The menu, whose network manager knows the rig's templates and `extraTemplates`, and the level, which
+    /// `furnish` adds to.
+    static std::vector<SceneDefinition> Scenes(std::vector<Template> extraTemplates = {},
+                                               std::function<void(Scene&)> furnish = {}) {
         return {{"Main Menu",
                  [extraTemplates](Scene& s) {
                      auto& manager = s.AddObject("NetworkManager");
@@ -119,7 +122,7 @@ public:
                      s.AddObject("GameManager").AddComponent<Managers::GameManager>();
                      s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
                  }},
-                {"Level 1", [](Scene& s) {
+                {"Level 1", [furnish](Scene& s) {
                      // The level's own view from high above, until an owner's follow camera takes over.
                      auto& main = s.AddObject("Main Camera");
                      main.SetTag("MainCamera");
@@ -141,6 +144,7 @@ public:
                      auto& zone = exit.AddComponent<BoxCollider>();
                      zone.SetSize({10, 4, 10});
                      zone.SetIsTrigger(true);
+                     if (furnish) furnish(s);
                  }}};
     }
 
@@ -155,7 +159,7 @@ public:
 
     /// A device on the menu; its network manager is kept across loads and its game-flow events noted.
     TestApp& Add() {
-        TestApp& t = NetworkRig::Add(Scenes(extraTemplates));
+        TestApp& t = NetworkRig::Add(Scenes(extraTemplates, furnishLevel));
         t.In([&] {
             t->KeepAcrossLoads(*t->FindObject("NetworkManager"));
             auto& hub = *Managers::GameManager::Instance();
@@ -242,4 +246,5 @@ public:
     std::map<TestApp*, std::vector<std::string>> events;
     /// Templates of a test's own that its devices can spawn; set before the first device is added.
     std::vector<Template> extraTemplates;
+    std::function<void(Scene&)> furnishLevel;
 };

@@ -4,6 +4,8 @@
 
 #include "characters/health/LevelRig.h"
 #include "characters/states/SpecialAttackStates.h"
+#include "characters/strategies/AimStrategy.h"
+#include "characters/strategies/AttackStrategy.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/navigation/Navigation.h"
@@ -21,6 +23,15 @@ public:
     StrategyRig() {
         extraTemplates = {Aimer(), Brawler(Character::CharacterType::Walker), Brawler(Character::CharacterType::Runner),
                           Turret()};
+        furnishLevel = [](Scene& s) {
+            // The mesh lies on a slab of its own at the floor's height, so the bake stays small.
+            auto& ground = s.AddObject("Walkable ground");
+            ground.SetLayer(NavigationLayer);
+            ground.SetPosition({0, -0.5f, 0});
+            ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+            auto& surface = s.AddObject("Navigation").AddComponent<NavigationSurface>();
+            surface.layers = (1u << NavigationLayer) | (1u << WallLayer);
+        };
     }
 
     /// A player whose aim target hangs 10 ahead below the holder, with its rest marker there too.
@@ -39,6 +50,15 @@ public:
             hub.aimTargetOriginalPosition->SetLocalPosition({0, 1, 10});
             hub.aimTargetDestination = &root.AddChild("Aim destination");
             root.GetComponent<Character::WeaponSelector>()->aimTarget = hub.aimTarget;
+            // A long clip on layer 0, so that a special attack lasts while the test looks at it.
+            auto& animator = root.AddComponent<Animator>();
+            static auto controller = [] {
+                auto c = AnimatorController::Make();
+                c->Layer("Base").AddState("Idle", AnimationClip::Make("Idle", 10).Done());
+                return c;
+            }();
+            animator.SetController(controller);
+            hub.characterAnimator->animator = &animator;
         });
         return aimer;
     }
@@ -56,7 +76,7 @@ public:
             CharacterTemplate("Turret", Character::CharacterType::Turret).Build(root);
             root.SetLayer(EnemyLayer);
             auto& hub = *root.GetComponent<Character::CharacterBasic>();
-            hub.opponentLayerMask = 1u << LivingLayer;
+            hub.opponentLayerMask = (1u << LivingLayer) | (1u << DeadLayer);  // the dead are told apart by health
             hub.obstacleLayerMask = 1u << WallLayer;
             Gun(root, hub, {0, 1, 0.5f});
             hub.aimTarget = hub.weaponSelector->aimTarget;
@@ -79,6 +99,25 @@ public:
         });
         return hub;
     }
+
+    /// A spawned turret whose aim and attack run each frame as a state machine with rules for turrets
+    /// would run them; the hub's own frame, which finds no such rules, is switched off.
+    Character::CharacterBasic* SpawnTurret(Vector3 at) {
+        Character::CharacterBasic* hub = Spawn(Turret(), at);
+        apps.front()->In([&] {
+            hub->SetEnabled(false);
+            hub->Object().AddComponent<TurretFrame>().hub = hub;
+        });
+        return hub;
+    }
+    struct TurretFrame : Component {
+        Character::CharacterBasic* hub = nullptr;
+        void OnFrame() override {
+            auto* aim = hub->AimStrategy();
+            aim->Aim(*hub, Time::DeltaTime());
+            hub->AttackStrategy()->Attack(*hub, aim, hub->weaponSelector.Get(), hub->projectileSpawner.Get());
+        }
+    };
 
     /// A box on the sight-blocking layer.
     static SceneObject& Wall(TestApp& t, Vector3 centre, Vector3 size) {
@@ -104,22 +143,6 @@ public:
             apps.front()->In(body);
             Frames(1);
         }
-    }
-
-    static std::vector<SceneDefinition> Scenes(std::vector<Template> extra) {
-        auto scenes = LevelRig::Scenes(std::move(extra));
-        auto level = scenes[1].build;
-        scenes[1].build = [level](Scene& s) {
-            level(s);
-            // The mesh lies on a slab of its own at the floor's height, so the bake stays small.
-            auto& ground = s.AddObject("Walkable ground");
-            ground.SetLayer(NavigationLayer);
-            ground.SetPosition({0, -0.5f, 0});
-            ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
-            auto& surface = s.AddObject("Navigation").AddComponent<NavigationSurface>();
-            surface.layers = (1u << NavigationLayer) | (1u << WallLayer);
-        };
-        return scenes;
     }
 
 private:

@@ -49,7 +49,9 @@ public:
             hub.aimTargetOriginalPosition = &root.AddChild("Aim rest");
             hub.aimTargetOriginalPosition->SetLocalPosition({0, 1, 10});
             hub.aimTargetDestination = &root.AddChild("Aim destination");
-            root.GetComponent<Character::WeaponSelector>()->aimTarget = hub.aimTarget;
+            auto& selector = *root.GetComponent<Character::WeaponSelector>();
+            selector.aimTarget = hub.aimTarget;
+            for (auto& mode : selector.weaponModesConfig) mode.collisionLayerMask = 1u << EnemyLayer;
             // A long clip on layer 0, so that a special attack lasts while the test looks at it.
             auto& animator = root.AddComponent<Animator>();
             static auto controller = [] {
@@ -169,7 +171,8 @@ private:
         });
     }
 
-    /// A pistol that fires fast, its muzzle at `muzzle` and its aim target 10 ahead of it.
+    /// A pistol that fires fast, its muzzle at `muzzle` and its aim target 10 ahead of it; its shots are only
+    /// counted, they hit nothing.
     static Character::WeaponSelector& Gun(SceneObject& root, Character::CharacterBasic& hub, Vector3 muzzle) {
         static Template bullet("Quick bullet",
                                [](SceneObject& shot) { shot.AddComponent<Pooling::Projectiles::NormalProjectile>(); });
@@ -183,7 +186,7 @@ private:
         pistol.projectileTemplate = bullet;
         pistol.fireRatePerSecond = 100;
         pistol.projectileDamage = 5;
-        pistol.collisionLayerMask = 1u << LivingLayer;
+        pistol.collisionLayerMask = 0;
         selector.weaponModesConfig.push_back(pistol);
         hub.weaponSelector = &selector;
         hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();

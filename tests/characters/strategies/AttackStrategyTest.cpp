@@ -179,9 +179,7 @@ TEST(MeleeAttack, AWalkersBlowReachesOneAndAHalfFromItsAttackPointAndARunnersTwo
         CharacterBasic* enemy = rig.Spawn(StrategyRig::Brawler(c.type), {0, 1, 0});
         rig.RunFor(1);
         CharacterBasic* player = nullptr;
-        host.In([&] {
-            enemy->Object().SetPositionAndRotation({0, enemy->Object().Position().y, 0}, Math::Identity);
-        });
+        host.In([&] { enemy->Object().SetPositionAndRotation({0, enemy->Object().Position().y, 0}, Math::Identity); });
         player = rig.Spawn(StrategyRig::Aimer(), {-0.3f, 0, 0.8f + 0.5f + c.gap});
         rig.RunFor(0.1);
         AttackEvent(host, enemy);
@@ -208,7 +206,6 @@ TEST(TurretAttack, FiresATenthAfterSeeingATargetInItsBoxThenRestsButNotAtOneBehi
     rig.RunFor(1.5);
     ASSERT_GE(shots.normal.size(), 2u);
     EXPECT_NEAR(shots.normal[0] - seen, 0.1 + 1.0 / 60, 0.02);
-    for (std::size_t i = 1; i < shots.normal.size(); ++i)
-        EXPECT_GE(shots.normal[i] - shots.normal[i - 1], 0.6 - 1e-6);
+    for (std::size_t i = 1; i < shots.normal.size(); ++i) EXPECT_GE(shots.normal[i] - shots.normal[i - 1], 0.6 - 1e-6);
     EXPECT_LE(shots.normal[1] - shots.normal[0], 0.6 + 2.0 / 60);
 }

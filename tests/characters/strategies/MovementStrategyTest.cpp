@@ -287,3 +287,26 @@ TEST(EnemyMovement, ATurretOnlyStandsStillAndAStateWithoutMovementIsOutOfRange) 
         EXPECT_THROW(movement->Move(*turret, Frame), std::out_of_range);
     });
 }
+
+TEST(EnemyMovement, AWalkerCarriedByItsClipChasesAroundAWallUntilItStrikes) {
+    StrategyRig rig;
+    TestApp& host = rig.Host();
+    StrategyRig::Wall(host, {0, 1, 6}, {6, 2, 1});
+    StrategyRig::Rebake(host);
+    CharacterBasic* walker = rig.Spawn(StrategyRig::Stalker(), {0, 1, 0});
+    CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 12});
+    bool attacked = false;
+    float nearestToWall = 100;
+    for (int frame = 0; frame < 30 * 60 && !attacked; ++frame) {
+        rig.Frames(1);
+        host.In([&] {
+            attacked = dynamic_cast<AttackState*>(walker->CurrentState().get()) != nullptr;
+            const Vector3 p = walker->Object().Position();
+            if (std::fabs(p.z - 6) < 0.5f) nearestToWall = std::min(nearestToWall, std::fabs(p.x));
+        });
+    }
+    EXPECT_TRUE(attacked);
+    EXPECT_GT(nearestToWall, 3);  // it passed the wall's line beyond its end, not through it
+    EXPECT_LT(nearestToWall, 100);
+    host.In([&] { EXPECT_LT(Math::Distance(walker->Object().Position(), player->Object().Position()), 2); });
+}

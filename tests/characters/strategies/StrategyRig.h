@@ -22,7 +22,7 @@ public:
 
     StrategyRig() {
         extraTemplates = {Aimer(), Brawler(Character::CharacterType::Walker), Brawler(Character::CharacterType::Runner),
-                          Turret()};
+                          Stalker(), Turret()};
         furnishLevel = [](Scene& s) {
             // The mesh lies on a slab of its own at the floor's height, so the bake stays small.
             auto& ground = s.AddObject("Walkable ground");
@@ -67,9 +67,22 @@ public:
 
     /// An enemy that lands on the floor, chases on the mesh and strikes from two attack points ahead.
     static Template Brawler(Character::CharacterType type) {
-        static Template walker = MakeBrawler("Walker brawler", Character::CharacterType::Walker);
-        static Template runner = MakeBrawler("Runner brawler", Character::CharacterType::Runner);
+        static Template walker = MakeBrawler("Walker brawler", Character::CharacterType::Walker, Controller());
+        static Template runner = MakeBrawler("Runner brawler", Character::CharacterType::Runner, Controller());
         return type == Character::CharacterType::Runner ? runner : walker;
+    }
+    /// A walker whose walking clip plays from the start and carries it 1.5 units a second.
+    static Template Stalker() {
+        static Template stalker = MakeBrawler("Stalker", Character::CharacterType::Walker, [] {
+            auto c = AnimatorController::Make();
+            c->Layer("Base").AddState("Walking", AnimationClip::Make("Walking", 1)
+                                                     .Looping()
+                                                     .RootMotion()
+                                                     .Move("", {{0, {0, 0, 0}}, {1, {0, 0, 1.5f}}})
+                                                     .Done());
+            return c;
+        }());
+        return stalker;
     }
 
     /// A turret with a gun 1 above its base that fires along its own forward.
@@ -148,8 +161,9 @@ public:
     }
 
 private:
-    static Template MakeBrawler(const char* name, Character::CharacterType type) {
-        return Template(name, [name, type](SceneObject& root) {
+    static Template MakeBrawler(const char* name, Character::CharacterType type,
+                                std::shared_ptr<AnimatorController> controller) {
+        return Template(name, [name, type, controller](SceneObject& root) {
             CharacterTemplate(name, type).Build(root);
             root.SetLayer(EnemyLayer);
             auto& hub = *root.GetComponent<Character::CharacterBasic>();
@@ -157,7 +171,7 @@ private:
             hub.opponentLayerMask = 1u << LivingLayer;
             hub.attackDamage = 15;
             auto& animator = root.AddComponent<Animator>();
-            animator.SetController(Controller());
+            animator.SetController(controller);
             hub.characterAnimator->animator = &animator;
             auto& agent = root.AddComponent<NavigationAgent>();
             agent.SetEnabled(false);  // until it lands

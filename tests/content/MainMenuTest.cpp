@@ -38,9 +38,9 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     Press(t, "Play");
     EXPECT_EQ(audio->sfxSource->PlayingOneShots(), 1) << "the click";
     t.RunFor(1);
-    EXPECT_NE(t->FindObject("Level Panel"), nullptr);
+    EXPECT_NE(t->FindObject("Play Panel"), nullptr);
     Press(t, "Back");
-    EXPECT_EQ(t->FindObject("Level Panel"), nullptr);
+    EXPECT_EQ(t->FindObject("Play Panel"), nullptr);
 
     Press(t, "Settings");
     t.RunFor(1);
@@ -65,9 +65,9 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     };
     escape();
     EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
-    EXPECT_NE(t->FindObject("Level Panel"), nullptr);
+    EXPECT_NE(t->FindObject("Play Panel"), nullptr);
     escape();
-    EXPECT_EQ(t->FindObject("Level Panel"), nullptr);
+    EXPECT_EQ(t->FindObject("Play Panel"), nullptr);
     Press(t, "Quit");
     EXPECT_TRUE(t->QuitRequested());
 }
@@ -112,7 +112,7 @@ TEST(MainMenu, ItsPanelsStayOnScreenAndApartFrom4By3To21By9) {
         UiSystem::Current().Layout();
         auto rect = [&](const char* name) { return t->FindObject(name)->GetComponent<RectTransform>()->ScreenRect(); };
         const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
-        const Rect levels = rect("Level Panel");
+        const Rect levels = rect("Play Panel");
         EXPECT_TRUE(Within(levels, screen)) << Describe(levels);
         for (const char* other : {"Play", "Settings", "Quit", "Title", "Tagline", "Version"}) {
             const Rect r = rect(other);
@@ -120,10 +120,10 @@ TEST(MainMenu, ItsPanelsStayOnScreenAndApartFrom4By3To21By9) {
             const Rect overlap = levels.Intersect(r);
             EXPECT_LT(overlap.width * overlap.height, 1) << other << " " << Describe(r) << " " << Describe(levels);
         }
-        // The last level scrolls fully into view.
-        t->FindObject("Levels")->GetComponent<ScrollView>()->SetVerticalNormalizedPosition(0);
-        UiSystem::Current().Layout();
-        EXPECT_TRUE(Within(rect("Level 6"), rect("Levels")));
+        for (const char* inside : {"Level 1", "Level 6", "Chosen Level", "Host", "Join", "Status", "Players", "Back"})
+            EXPECT_TRUE(Within(rect(inside), levels)) << inside;
+        const Rect host = rect("Host"), join = rect("Join");
+        EXPECT_LT(host.Intersect(join).width, 1);
     }
 }
 

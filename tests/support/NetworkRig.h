@@ -9,7 +9,8 @@
 #include "support/TestApp.h"
 
 /// Several devices on one in-memory network, stepped together frame by frame: a host and its clients in
-/// one test. Set the link's delay, jitter and loss on `network`.
+/// one test. Device n has the address 10.0.0.n for discovery. Set the link's delay, jitter and loss on
+/// `network`.
 class NetworkRig {
 public:
     explicit NetworkRig(std::uint64_t seed = 7) : network(seed) {}
@@ -26,7 +27,11 @@ public:
         FakeClock* clock = &t.clock();
         // A device that joins later starts at the network's time, or what reaches it would wait for its clock.
         if (apps.size() > 1) clock->Advance(apps.front()->clock().Now() - clock->Now());
-        NetworkDevices::Of(t.app()).makeTransport = [this, clock] { return network.MakeTransport(*clock); };
+        auto& devices = NetworkDevices::Of(t.app());
+        devices.makeTransport = [this, clock] { return network.MakeTransport(*clock); };
+        const auto address = MemoryNetwork::Subnet + static_cast<std::uint32_t>(apps.size());
+        devices.makeDatagramSocket = [this, address] { return network.MakeDatagramSocket(address); };
+        devices.listInterfaces = [address] { return MemoryNetwork::Interfaces(address); };
         t.Frame();
         return t;
     }

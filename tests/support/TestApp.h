@@ -24,11 +24,12 @@ public:
     /// Runs frames of `frame` seconds until `seconds` have passed.
     void RunFor(double seconds, double frame = 1.0 / 60);
 
-    /// Runs `body` with this application as the running device, for tests that hold several.
+    /// Runs `body` with this application as the running device, for tests that hold several; returns
+    /// what `body` returns.
     template <class F>
-    void In(F&& body) {
+    decltype(auto) In(F&& body) {
         Device::Scope scope(*app_);
-        body();
+        return body();
     }
 
 private:

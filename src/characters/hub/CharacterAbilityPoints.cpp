@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "characters/hub/CharacterBasic.h"
+#include "characters/states/LocomotionStates.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "core/input/InputManager.h"
@@ -56,6 +57,8 @@ void CharacterAbilityPoints::SetCurrentDashes(float dashes) { _currentDashes = s
 
 void CharacterAbilityPoints::OnFrame() {
     if (_currentDashes >= MaxDashes) return;
+    // No charge comes back while one is being spent.
+    if (_characterBasic && dynamic_cast<States::DashState*>(_characterBasic->CurrentState().get())) return;
     // The slowest charge comes first: an empty bar refills in 4 + 2 + 1 seconds.
     _dashRegenerationRate = _currentDashes < 1 ? 0.25f : _currentDashes < 2 ? 0.5f : 1.0f;
     _currentDashes = std::min(_currentDashes + Time::DeltaTime() * _dashRegenerationRate, MaxDashes);

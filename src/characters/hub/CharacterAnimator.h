@@ -1,37 +1,49 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/animation/Animator.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
 
 namespace Character {
 
-/// The bridge between a character and its animator: what the states read of the animation.
+class CharacterAbilityPoints;
+class CharacterBasic;
+class HealthSystem;
+
+namespace States {
+class IState;
+}
+
+/// The bridge between a character's state machine and the animator on its object: it keeps the flag of
+/// the current state raised, drives the speed parameters, the aim layer and the hit reaction, and tells
+/// the states how far the clip in progress has come. Runs on every peer.
 class CharacterAnimator : public Component {
 public:
-    Ref<::Animator> animator;
-
-    ::Animator* GetAnimator() const { return animator.Get(); }
-
-    /// The engine's description of the layer's current state; empty without an animator.
-    AnimationStateInfo GetCurrentAnimatorStateInfo(int layer) const {
-        const ::Animator* a = animator.Get();
-        return a ? a->CurrentState(layer) : AnimationStateInfo{};
-    }
-    bool IsInTransition(int layer) const {
-        const ::Animator* a = animator.Get();
-        return a && a->IsInTransition(layer);
-    }
-
+    /// Raises the flag of the state, after lowering the one raised before.
+    void OnStateChanged(States::IState* newState);
     /// Seconds left in the layer's current state at the animator's playback speed, never negative.
-    float GetRemainingAnimationTime(int layer) const {
-        const ::Animator* a = animator.Get();
-        if (!a) return 0;
-        const AnimationStateInfo state = a->CurrentState(layer);
-        float remaining = state.length * (1 - state.normalizedTime);
-        if (a->Speed() > 0) remaining /= a->Speed();
-        return remaining < 0 ? 0 : remaining;
-    }
+    float GetRemainingAnimationTime(int layer) const;
+    bool IsInTransition(int layer) const;
+    AnimationStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    /// A hit reaction, one of five drawn at random.
+    void PlayHitAnimation();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+private:
+    std::int32_t _currentStateHash = 0;
+    Ref<CharacterBasic> _characterBasic;
+    Ref<::Animator> _animator;
+    Ref<CharacterAbilityPoints> _characterAbilityPoints;
+    Ref<HealthSystem> _healthSystem;
 };
 
 }  // namespace Character

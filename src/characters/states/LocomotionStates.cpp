@@ -9,7 +9,6 @@
 #include "characters/hub/CharacterBasic.h"
 #include "characters/states/SpecialAttackStates.h"
 #include "core/input/InputManager.h"
-#include "engine/animation/Animator.h"
 #include "engine/base/Device.h"
 #include "engine/base/Random.h"
 #include "engine/navigation/Navigation.h"
@@ -40,8 +39,7 @@ void OpponentScan(CharacterBasic& character, float& timer, Buffer& buffer) {
 
 void IdleState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
     _characterBasic = &character;
-    CharacterAnimator* bridge = character.CharacterAnimator();
-    _characterAnimator = bridge ? bridge->GetAnimator() : nullptr;
+    _characterAnimator = character.CharacterAnimator();
     StateTime = 0;
     _stateCheckTimer = 0;
     if (GetCharacterType() == CharacterType::Runner)
@@ -52,7 +50,7 @@ void IdleState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
 
 void IdleState::OnUpdate(CharacterBasic&, CharacterAbilityPoints*) {
     if (_hasEnteredIdleAnimation || !_characterAnimator) return;
-    if (_characterAnimator->CurrentState(0).IsName(StateName) && !_characterAnimator->IsInTransition(0))
+    if (_characterAnimator->GetCurrentAnimatorStateInfo(0).IsName(StateName) && !_characterAnimator->IsInTransition(0))
         _hasEnteredIdleAnimation = true;
 }
 

@@ -5,8 +5,11 @@
 #include "characters/states/BaseState.h"
 #include "engine/base/Ref.h"
 
-class Animator;
 class Collider;
+
+namespace Character {
+class CharacterAnimator;
+}
 
 namespace Character::States {
 
@@ -32,7 +35,7 @@ private:
     void OnDamaged();
     std::array<Collider*, 8> _detectionBuffer{};
     CharacterBasic* _characterBasic = nullptr;
-    Animator* _characterAnimator = nullptr;
+    Ref<CharacterAnimator> _characterAnimator;
     float _stateCheckTimer = 0;
     bool _hasEnteredIdleAnimation = false;
 };

@@ -1,6 +1,7 @@
 #include "characters/strategies/MovementStrategy.h"
 
 #include "characters/hub/CharacterBasic.h"
+#include "characters/states/ReviveState.h"
 #include "characters/states/SpecialAttackStates.h"
 
 namespace Character::Strategies::Movement {
@@ -28,6 +29,7 @@ void MovementStrategy::Move(Character::CharacterBasic& characterBasic, float) {
     if (dynamic_cast<SpinningJumpSpecialAttackState*>(state)) return SpinningJumpSpecialAttackStrategy();
     if (dynamic_cast<BackSlideSpecialAttackState*>(state)) return BackSlideSpecialAttackStrategy();
     if (dynamic_cast<DeadState*>(state)) return DeadStrategy();
+    if (dynamic_cast<ReviveState*>(state)) return ReviveStrategy();
     if (dynamic_cast<AttackState*>(state)) return AttackStrategy();
     throw std::out_of_range("The character's current state has no movement.");
 }

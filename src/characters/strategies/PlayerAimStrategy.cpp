@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "characters/hub/CharacterBasic.h"
+#include "characters/states/ReviveState.h"
 #include "characters/states/SpecialAttackStates.h"
 #include "characters/strategies/AimPoint.h"
 #include "core/input/CameraService.h"
@@ -38,7 +39,8 @@ void PlayerAimStrategy::OnAim(Character::CharacterBasic& characterBasic, float d
     if (dynamic_cast<IdleState*>(state) || dynamic_cast<WalkState*>(state) || dynamic_cast<RunState*>(state))
         return NormalAim(characterBasic, deltaTime);
     if (dynamic_cast<DashState*>(state) || dynamic_cast<SpinningJumpSpecialAttackState*>(state) ||
-        dynamic_cast<BackSlideSpecialAttackState*>(state) || dynamic_cast<DeadState*>(state))
+        dynamic_cast<BackSlideSpecialAttackState*>(state) || dynamic_cast<DeadState*>(state) ||
+        dynamic_cast<ReviveState*>(state))
         return;
     throw std::out_of_range("The character's current state has no aim.");
 }

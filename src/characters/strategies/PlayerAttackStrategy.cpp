@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "characters/hub/CharacterBasic.h"
+#include "characters/states/ReviveState.h"
 #include "characters/states/SpecialAttackStates.h"
 #include "characters/strategies/AimPoint.h"
 #include "characters/strategies/AimStrategy.h"
@@ -68,7 +69,7 @@ void PlayerAttackStrategy::OnAttack(Character::CharacterBasic& characterBasic, A
         return NormalFire(aimStrategy, projectileSpawner);
     if (dynamic_cast<DashState*>(state)) return;
     if (IsSpecialAttack(state)) return KeepAimOnOpponent(characterBasic);
-    if (dynamic_cast<DeadState*>(state)) return;
+    if (dynamic_cast<DeadState*>(state) || dynamic_cast<ReviveState*>(state)) return;
     throw std::out_of_range("The character's current state has no attack.");
 }
 

@@ -4,6 +4,7 @@
 #include "content/sounds/Synth.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/Channels.h"
+#include "content/ui/LockMark.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
@@ -15,11 +16,15 @@
 #include "core/input/InputManager.h"
 #include "core/ui/UIAnimator.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/net/NetworkController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "progression/save/CloudSaveManager.h"
 #include "progression/save/CloudSaveMirror.h"
 #include "progression/save/PlayGamesAuthenticator.h"
+#include "session/levels/LevelSelector.h"
+#include "session/network/NetworkDiscovery.h"
+#include "session/network/NetworkUI.h"
 
 namespace Content {
 
@@ -68,6 +73,15 @@ void Services(Scene& scene) {
     SceneObject& input = scene.AddObject("InputManager");
     input.AddComponent<PlayerInput>().actions = PlayerActions();
     input.AddComponent<Services::InputManager>();
+}
+
+/// The session's manager with its discovery; the host-and-join panel keeps the first menu's pair across loads.
+std::pair<NetworkController&, UI::Network::NetworkDiscovery&> NetworkServices(Scene& scene) {
+    SceneObject& object = scene.AddObject("NetworkManager");
+    auto& manager = object.AddComponent<NetworkController>();
+    auto& discovery = object.AddComponent<UI::Network::NetworkDiscovery>();
+    scene.AddObject("Debug Host Keys").AddComponent<General::StartHostButton>();
+    return {manager, discovery};
 }
 
 /// Soft glow, dark corners and a touch of colour fringe; the player's character pulses these in a level.
@@ -156,10 +170,11 @@ SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObje
     return panel.Object();
 }
 
-/// The level choice that slides in from the right: a scrolling list of six levels, only the first open.
-SceneObject& LevelPanel(SceneObject& root) {
+/// The play panel that slides in from the right: six level tiles, open up to the highest level reached,
+/// the chosen level's name, and the host-and-join controls with their status line.
+SceneObject& PlayPanel(SceneObject& root, NetworkController& manager, UI::Network::NetworkDiscovery& discovery) {
     const Vector2 shown{-RightMargin, -80};
-    Image& panel = Panel(root, "Level Panel", {1, 0.5f}, LevelPanelSize, shown);
+    Image& panel = Panel(root, "Play Panel", {1, 0.5f}, LevelPanelSize, shown);
     SceneObject& object = panel.Object();
     auto& slide = object.AddComponent<SlideAnimator>();
     slide.startPosition = {LevelPanelSize.x + 40, shown.y};
@@ -167,39 +182,51 @@ SceneObject& LevelPanel(SceneObject& root) {
     slide.duration = 0.45f;
     slide.ease = Ease::OutCubic;
 
-    Label& title =
-        Text(Box(object, "Title", {0.5f, 1}, {620, 90}, {0, -30}).Object(), "CHOOSE A LEVEL", 54, Palette::Text);
-    (void)title;
-    Label& chosen =
-        Text(Box(object, "Chosen", {0.5f, 0}, {620, 60}, {0, 125}).Object(), "LEVEL 1 SELECTED", 34, Palette::Teal);
+    Text(Box(object, "Title", {0.5f, 1}, {620, 80}, {0, -25}).Object(), "CHOOSE A LEVEL", 50, Palette::Text);
 
-    RectTransform& viewport = Box(object, "Levels", {0.5f, 0.5f}, {620, 330}, {0, 35});
-    auto& scroll = viewport.Object().AddComponent<ScrollView>();
-    viewport.Object().AddComponent<Image>().color = Color::Rgb(0x000000, 0.18f);
-    SceneObject& content = viewport.Object().AddChild("Content");
-    auto& contentRect = content.AddComponent<RectTransform>();
-    contentRect.anchorMin = {0, 1};
-    contentRect.anchorMax = {1, 1};
-    contentRect.pivot = {0.5f, 1};
-    contentRect.sizeDelta = {0, 6 * 130.0f + 20};  // six tiles 20 apart, with 20 above the first and below the last
-    scroll.content = &contentRect;
+    // The chosen level's name listens before the tiles make their first choice.
+    RectTransform& chosenBox = Box(object, "Chosen Level", {0.5f, 1}, {620, 50}, {0, -325});
+    auto& chosen = chosenBox.Object().AddComponent<General::LevelSelectedPopup>();
+    chosen.levelText = &Text(chosenBox.Object(), "Level 1", 34, Palette::Teal);
 
-    Ref<Label> chosenRef = &chosen;
-    for (int level = 1; level <= 6; ++level) {
-        const bool open = level == 1;
-        Button& tile =
-            MenuButton(content, "Level " + std::to_string(level),
-                       open ? "LEVEL " + std::to_string(level) : "LEVEL " + std::to_string(level) + "  -  SOON",
-                       {0.5f, 1}, {560, 110}, {0, -20 - 130.0f * static_cast<float>(level - 1)},
-                       open ? Palette::Accent : Palette::Locked, [chosenRef, level] {
-                           if (chosenRef) chosenRef->text = "LEVEL " + std::to_string(level) + " SELECTED";
-                       });
-        tile.interactable = open;
-        tile.disabledColor = {0.85f, 0.85f, 0.85f, 0.9f};
+    RectTransform& grid = Box(object, "Levels", {0.5f, 1}, {620, 220}, {0, -100});
+    auto& selector = grid.Object().AddComponent<General::LevelSelector>();
+    chosen.levelSelector = &selector;
+    constexpr Vector2 Tile{190, 105};
+    for (int i = 0; i < 6; ++i) {
+        const Vector2 at{-205.0f + 205.0f * static_cast<float>(i % 3), -115.0f * static_cast<float>(i / 3)};
+        Button& tile = MenuButton(grid.Object(), "Level " + std::to_string(i + 1), std::to_string(i + 1), {0.5f, 1},
+                                  Tile, at, Palette::Accent, nullptr);
+        tile.disabledColor = Color{0.45f, 0.45f, 0.5f, 1};
+        auto& ring = Panel(tile.Object(), "Focus", {0.5f, 0.5f}, Tile + Vector2{16, 16}, {0, 0}, Palette::Text,
+                           (Tile.y + 16) * 0.5f);
+        ring.outline = 5;
+        ring.raycastTarget = false;
+        auto& lock = tile.Object().AddComponent<LockMark>();
+        lock.mark =
+            &Text(Box(tile.Object(), "Lock", {0.5f, 0}, {Tile.x, 30}, {0, 8}).Object(), "LOCKED", 22, Palette::Muted);
+        selector.levelButtons.emplace_back(&tile);
+        selector.levelButtonFocus.emplace_back(&ring);
     }
 
+    // Host and join side by side; once a session runs or a search is on, the disconnect button takes their place.
+    // The panel's logic sits outside the sliding window, so that it runs while the window is closed.
+    auto& ui = root.AddChild("Network UI").AddComponent<UI::Network::NetworkUI>();
+    ui.networkManager = &manager;
+    ui.networkDiscovery = &discovery;
+    ui.hostButton = &MenuButton(object, "Host", "HOST", {0.5f, 0}, {290, 100}, {-155, 175}, Palette::Accent, nullptr);
+    ui.clientButton = &MenuButton(object, "Join", "JOIN", {0.5f, 0}, {290, 100}, {155, 175}, Palette::Teal, nullptr);
+    ui.disconnectButton =
+        &MenuButton(object, "Disconnect", "DISCONNECT", {0.5f, 0}, {600, 100}, {0, 175}, Palette::Danger, nullptr);
+    ui.statusText = &Text(Box(object, "Status", {0.5f, 0}, {620, 44}, {0, 120}).Object(), "", 28, Palette::Text);
+    ui.playerCountText =
+        &Text(Box(object, "Players", {0.5f, 0}, {620, 36}, {0, 80}).Object(), "Players: 0", 26, Palette::Muted);
+
+    // Closing the window gives up a search for a host, as the disconnect button would.
     Ref<SceneObject> self = &object;
-    MenuButton(object, "Back", "BACK", {0.5f, 0}, {300, 90}, {0, 25}, Palette::PanelEdge, [self] {
+    Ref<Button> disconnect = ui.disconnectButton;
+    MenuButton(object, "Back", "BACK", {0.5f, 0}, {260, 64}, {0, 10}, Palette::PanelEdge, [self, disconnect] {
+        if (disconnect && disconnect->Object().ActiveSelf()) disconnect->onClick.Raise();
         if (self) self->SetActive(false);
     });
     object.SetActive(false);
@@ -243,7 +270,7 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
     return object;
 }
 
-void Interface(Scene& scene) {
+void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDiscovery& discovery) {
     SceneObject& root = scene.AddObject("Canvas");
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>();
@@ -261,7 +288,7 @@ void Interface(Scene& scene) {
     slide.duration = 0.6f;
     slide.ease = Ease::OutCubic;
 
-    SceneObject& levels = LevelPanel(safe);
+    SceneObject& levels = PlayPanel(safe, manager, discovery);
     SceneObject& settings = SettingsWindow(root);
     MainPanel(safe, &levels, &settings);
     Ref<SceneObject> levelsRef = &levels, settingsRef = &settings;
@@ -285,7 +312,8 @@ void BuildMainMenu(Scene& scene) {
     SaveServices(scene);
     SignIn(scene);
     Backdrop(scene);
-    Interface(scene);
+    auto [manager, discovery] = NetworkServices(scene);
+    Interface(scene, manager, discovery);
     PopupServices(scene);
 }
 

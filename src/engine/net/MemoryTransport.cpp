@@ -9,7 +9,8 @@
 
 namespace {
 class MemoryEndpoint;
-}
+class MemoryDatagramSocket;
+}  // namespace
 
 struct MemoryNetwork::State {
     RandomSource random;
@@ -17,6 +18,7 @@ struct MemoryNetwork::State {
     std::map<std::uint16_t, MemoryEndpoint*> servers;
     std::map<int, MemoryEndpoint*> endpoints;
     int nextEndpoint = 1;
+    std::vector<MemoryDatagramSocket*> sockets;
 
     explicit State(std::uint64_t seed) : random(seed) {}
     MemoryEndpoint* Find(int id) {
@@ -202,4 +204,75 @@ void MemoryNetwork::SetConditions(LinkConditions conditions) { state_->condition
 
 std::unique_ptr<Transport> MemoryNetwork::MakeTransport(const Clock& clock) {
     return std::make_unique<MemoryEndpoint>(state_, clock);
+}
+
+namespace {
+
+class MemoryDatagramSocket : public DatagramSocket {
+public:
+    MemoryDatagramSocket(std::shared_ptr<MemoryNetwork::State> state, std::uint32_t address)
+        : state_(std::move(state)), address_(address) {
+        state_->sockets.push_back(this);
+    }
+    ~MemoryDatagramSocket() override { Close(); }
+
+    void EnableBroadcast() override { broadcast_ = true; }
+    void ReuseAddress() override {}
+    void Bind(std::uint32_t, std::uint16_t port) override {
+        if (closed_) throw SocketError("NotSocket", "socket is closed");
+        port_ = port;
+    }
+
+    std::size_t SendTo(std::span<const std::uint8_t> bytes, Endpoint4 to) override {
+        if (closed_) throw SocketError("NotSocket", "socket is closed");
+        const bool toAll =
+            to.address == LimitedBroadcast || to.address == (MemoryNetwork::Subnet | ~MemoryNetwork::SubnetMask);
+        if (toAll && !broadcast_) throw SocketError("AccessDenied", "broadcast not enabled");
+        if (!sourcePort_) sourcePort_ = nextSourcePort_++;
+        for (MemoryDatagramSocket* socket : state_->sockets)
+            if (socket->port_ == to.port && (toAll || socket->address_ == to.address))
+                socket->inbox_.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                          Endpoint4{address_, port_ ? port_ : sourcePort_}});
+        return bytes.size();
+    }
+
+    bool Pending() override { return !inbox_.empty(); }
+
+    std::size_t ReceiveFrom(std::span<std::uint8_t> buffer, Endpoint4& from) override {
+        if (inbox_.empty()) throw SocketError("WouldBlock", "no datagram is pending");
+        auto& [bytes, sender] = inbox_.front();
+        const std::size_t size = std::min(buffer.size(), bytes.size());
+        std::copy_n(bytes.begin(), size, buffer.begin());
+        from = sender;
+        inbox_.erase(inbox_.begin());
+        return size;
+    }
+
+    void Close() override {
+        if (closed_) return;
+        closed_ = true;
+        port_ = 0;
+        inbox_.clear();
+        std::erase(state_->sockets, this);
+    }
+
+private:
+    static inline std::uint16_t nextSourcePort_ = 50000;
+    std::shared_ptr<MemoryNetwork::State> state_;
+    std::uint32_t address_;
+    std::uint16_t port_ = 0;
+    std::uint16_t sourcePort_ = 0;
+    bool broadcast_ = false;
+    bool closed_ = false;
+    std::vector<std::pair<std::vector<std::uint8_t>, Endpoint4>> inbox_;
+};
+
+}  // namespace
+
+std::unique_ptr<DatagramSocket> MemoryNetwork::MakeDatagramSocket(std::uint32_t address) {
+    return std::make_unique<MemoryDatagramSocket>(state_, address);
+}
+
+std::vector<NetworkInterface> MemoryNetwork::Interfaces(std::uint32_t address) {
+    return {{"lo", true, true, {{0x7f000001, 0xff000000}}}, {"mem0", true, false, {{address, SubnetMask}}}};
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/Clock.h"
+#include "engine/net/DatagramSocket.h"
 #include "engine/net/Transport.h"
 
 /// How the in-memory network treats every message sent from now on.
@@ -26,6 +27,15 @@ public:
     void SetConditions(LinkConditions conditions);
     /// A transport for one device, which reads the time from `clock`.
     std::unique_ptr<Transport> MakeTransport(const Clock& clock);
+
+    /// A datagram socket of the device at `address` on this network's one subnet (10.0.0.0/24). A datagram
+    /// to the subnet's or the limited broadcast address reaches every socket bound to its port, the
+    /// sender's own included; one to an address reaches the sockets of that device. Datagrams arrive at once.
+    std::unique_ptr<DatagramSocket> MakeDatagramSocket(std::uint32_t address);
+    /// The interfaces of the device at `address`: loopback and its one link on the subnet.
+    static std::vector<NetworkInterface> Interfaces(std::uint32_t address);
+    static constexpr std::uint32_t Subnet = 0x0a000000;  // 10.0.0.0
+    static constexpr std::uint32_t SubnetMask = 0xffffff00;
 
     struct State;
 

@@ -6,10 +6,9 @@
 #include "engine/scene/Application.h"
 
 Camera* Camera::Main() {
-    // Enabled rather than live: a component made with the camera, in the same scene, finds it at creation.
-    for (Camera* camera : FindObjectsOfType<Camera>())
-        if (camera->Object().CompareTag("MainCamera") && camera->Enabled() && !camera->Object().IsDestroying())
-            return camera;
+    // Found by its tag, so that a component made with it in the same tree finds it in its creation step.
+    for (SceneObject* object : Application::Current().FindObjectsWithTag("MainCamera"))
+        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) return camera;
     return nullptr;
 }
 

@@ -104,7 +104,7 @@ TEST(HealthSystem, EveryPeerAnnouncesEachDeathAndReviveOnceAndMovesTheBodyBetwee
     client.In([&] {
         EXPECT_TRUE(copy->NetworkIsDead());
         EXPECT_EQ(copy->Object().Layer(), LevelRig::DeadLayer);
-        EXPECT_EQ(copy->Object().Children()[0]->Layer(), LevelRig::DeadLayer);
+        EXPECT_EQ(copy->Object().Find("Body")->Layer(), LevelRig::DeadLayer);
     });
 
     rig.On(client, [&] { copy->RequestReviveServerRpc(0.5f); });

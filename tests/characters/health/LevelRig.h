@@ -7,6 +7,7 @@
 
 #include "characters/health/HealthSystem.h"
 #include "characters/health/PlayerTracker.h"
+#include "characters/health/RevivalSystem.h"
 #include "characters/health/VictoryTrigger.h"
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
@@ -18,6 +19,7 @@
 #include "core/flow/GameManager.h"
 #include "core/input/CameraService.h"
 #include "core/input/InputManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CharacterController.h"
@@ -36,43 +38,43 @@ public:
     static constexpr int FloorLayer = 3;
     static constexpr const char* LevelCameraName = "Level Camera";
 
-    /// A character with its companions. A player moves by a character controller and carries a gun: pistol
-    /// and automatic shots share one bullet, the special shot bursts. An enemy carries a plain capsule and
-    /// lands on the floor.
-    static Template CharacterTemplate(const char* name, Character::CharacterType type) {
-        return Template(name, [type](SceneObject& root) {
-            root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
-            root.AddComponent<NetworkedObject>();
-            auto& hub = root.AddComponent<Character::CharacterBasic>();
-            hub.characterType = type;
-            auto& health = root.AddComponent<Character::HealthSystem>();
-            health.maxHealth = 100;
-            health.originalLayer = 1u << LivingLayer;
-            health.deadLayer = 1u << DeadLayer;
-            hub.healthSystem = &health;
-            hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
-            root.AddComponent<AudioSource>();
-            root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
-            if (type == Character::CharacterType::Player) {
-                auto& controller = root.AddComponent<CharacterController>();
-                controller.SetCenter({0, 1, 0});
-                hub.controller = &controller;
-                Arm(root, hub);
-            } else {
-                root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
-                hub.obstacleLayerMask = 1u << FloorLayer;
+    /// An animation controller with the names a character's controller provides: a state for each flag on
+    /// layer 0, entered at once when its flag is raised, and the aim on layer 1.
+    static std::shared_ptr<const AnimatorController> Moves() {
+        static const std::shared_ptr<const AnimatorController> moves = [] {
+            auto c = AnimatorController::Make();
+            c->Float("Blend", 1).Float("Multiplier", 1).Trigger("GetHit").Int("HitIndex");
+            auto& base = c->Layer("Base");
+            struct Move {
+                const char* state;
+                const char* flag;
+                float length;
+                bool loops;
+            };
+            for (Move m : {Move{"Idle", "Idle", 2, true}, Move{"Walking", "Walk", 1, true},
+                           Move{"Running", "Run", 0.8f, true}, Move{"Dash", "Dash", 0.4f, false},
+                           Move{"SpinningJump", "SpinningJump", 1.2f, false}, Move{"BackSlide", "BackSlide", 1, false},
+                           Move{"Dead", "Dead", 1, false}, Move{"Revive", "Revive", 1, true},
+                           Move{"Falling", "Falling", 1, true}, Move{"Attack", "Attack", 1, true}}) {
+                c->Bool(m.flag);
+                base.AddState(m.state, AnimationClip::Make(m.state, m.length).Looping(m.loops).Done());
+                base.AddTransitionFromAny(m.state, 0).When(m.flag);
             }
-        });
+            c->Layer("Aim").Weight(0).Mask({"Spine"}).AddState("Aim");
+            return c;
+        }();
+        return moves;
     }
-    /// The gun, aimed along +x, and the ability points.
-    static void Arm(SceneObject& root, Character::CharacterBasic& hub) {
-        static Template bullet("Bullet", [](SceneObject& shot) {
-            shot.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
+
+    /// A gun in three modes: pistol and automatic shots share one bullet, the special shot bursts.
+    static void Arm(Character::WeaponSelector& selector) {
+        static Template bullet("Bullet", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::NormalProjectile>().projectileForce = 100;
         });
-        static Template shell("Shell", [](SceneObject& shot) {
-            shot.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
+        static Template shell("Shell", [](SceneObject& root) {
+            root.AddComponent<Pooling::Projectiles::ExplodingProjectile>().explosionRadius = 3;
         });
-        auto& selector = root.AddComponent<Character::WeaponSelector>();
+        SceneObject& root = selector.Object();
         selector.muzzle = &root.AddChild("Muzzle");
         selector.muzzle->SetLocalPosition({1, 1, 0});
         selector.aimTarget = &root.AddChild("Aim target");
@@ -88,11 +90,43 @@ public:
             c.collisionLayerMask = AllLayers & ~(1u << DeadLayer);
             selector.weaponModesConfig.push_back(c);
         }
-        hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
-        hub.weaponSelector = &selector;
-        hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
     }
-    /// A player character with the owner's follow camera.
+
+    /// A character with all six companions, animated by the controller above; players can revive each other.
+    /// A player moves by a character controller; an enemy carries a plain capsule and lands on the floor.
+    static Template CharacterTemplate(const char* name, Character::CharacterType type) {
+        return Template(name, [type](SceneObject& root) {
+            root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
+            root.AddComponent<NetworkedObject>();
+            auto& hub = root.AddComponent<Character::CharacterBasic>();
+            hub.characterType = type;
+            auto& health = root.AddComponent<Character::HealthSystem>();
+            health.maxHealth = 100;
+            health.originalLayer = 1u << LivingLayer;
+            health.deadLayer = 1u << DeadLayer;
+            hub.healthSystem = &health;
+            hub.characterAnimator = &root.AddComponent<Character::CharacterAnimator>();
+            hub.characterAbilityPoints = &root.AddComponent<Character::CharacterAbilityPoints>();
+            hub.weaponSelector = &root.AddComponent<Character::WeaponSelector>();
+            hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
+            Arm(*hub.weaponSelector);
+            root.AddComponent<AudioSource>();
+            if (type == Character::CharacterType::Player) {
+                auto& controller = root.AddComponent<CharacterController>();
+                controller.SetCenter({0, 1, 0});
+                hub.controller = &controller;
+            } else {
+                root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+                hub.obstacleLayerMask = 1u << FloorLayer;
+            }
+            root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            root.AddComponent<Animator>().SetController(Moves());
+            root.AddChild("Spine");
+            if (type == Character::CharacterType::Player)
+                root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
+        });
+    }
+    /// A player character followed by its owner's camera.
     static Template Gunner() {
         static Template gunner("Gunner", [](SceneObject& root) {
             CharacterTemplate("Gunner", Character::CharacterType::Player).Build(root);
@@ -244,7 +278,8 @@ public:
     }
 
     std::map<TestApp*, std::vector<std::string>> events;
-    /// Templates of a test's own that its devices can spawn; set before the first device is added.
+    /// Templates of a test's own that its devices can spawn, and what it adds to the level; set before the
+    /// first device is added.
     std::vector<Template> extraTemplates;
     std::function<void(Scene&)> furnishLevel;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/health/HealthSystem.h"
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/weapons/ProjectileSpawner.h"
@@ -25,6 +26,8 @@ struct Fighter {
                       o.AddComponent<AudioSource>();
                       auto& hub = o.AddComponent<Character::CharacterBasic>();
                       hub.characterType = Character::CharacterType::Player;
+                      hub.healthSystem = &o.AddComponent<Character::HealthSystem>();
+                      o.AddComponent<Animator>();
                       hub.characterAnimator = &o.AddComponent<Character::CharacterAnimator>();
                       o.AddComponent<ProjectileSpawner>();
                       auto& modes = o.AddComponent<WeaponSelector>();

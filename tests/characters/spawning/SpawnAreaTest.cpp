@@ -32,6 +32,7 @@ std::vector<AreaPlan>& Areas() {
 }
 
 void BuildLevel(Scene& s) {
+    s.AddObject("InputManager").AddComponent<Services::InputManager>();
     auto& holder = s.AddObject("Spawner");
     holder.AddComponent<NetworkedObject>();
     auto& spawner = holder.AddComponent<NetworkEnemySpawner>();

@@ -75,6 +75,9 @@ TEST(StateMachine, SetStateExitsEntersAndAnnouncesOnlyARealChange) {
     // The first state is entered at the first frame without an announcement.
     EXPECT_EQ(Current(host, hub), "Idle");
     StateJournal& journal = Follow(host, hub);
+    // The animator bridge knows only the game's own states.
+    host.In([&] { Destroy(*hub->characterAnimator); });
+    host.Frame();
 
     Lines log;
     host.In([&] {
@@ -108,10 +111,13 @@ TEST(StateMachine, APlayerDashesOnAWholeChargeAndRunsOnWithATimeStart) {
     host.Frame();
     host.In([&] { input.dashInput = false; });
     EXPECT_EQ(Current(host, hub), "Dash");
-    EXPECT_NEAR(points->CurrentDashes(), 1.0f, 0.05f);  // the fraction is lost
     EXPECT_EQ(journal.Take(), (Lines{"Run", "dash start", "Dash"}));
+    // The fraction is lost, and no charge comes back while the dash lasts.
+    host.Frames(5);
+    EXPECT_EQ(Current(host, hub), "Dash");
+    EXPECT_EQ(points->CurrentDashes(), 1.0f);
 
-    rig.RunFor(points->DashDuration() + 0.1);
+    rig.RunFor(points->DashDuration());
     EXPECT_EQ(Current(host, hub), "Run");
     EXPECT_EQ(journal.Take(), (Lines{"dash end", "Run"}));
     host.In([&] {

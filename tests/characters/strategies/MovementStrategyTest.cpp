@@ -152,31 +152,45 @@ TEST(PlayerMovement, ADashGoesSixTimesTheRunSpeedAlongTheViewWithoutSinkingAndKe
 TEST(EnemyMovement, AWalkerPlansAndTurnsOnlyOnceItsWalkingClipPlaysOutsideATransition) {
     StrategyRig rig;
     TestApp& host = rig.Host();
-    auto [walker, player] = Land(rig, CharacterType::Walker, {0, 0, 0}, {10, 0, 0});
+    CharacterBasic* walker = rig.Spawn(StrategyRig::Brawler(CharacterType::Walker), {0, 1, 0});
+    CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {10, 0, 0});
     Animator* animator = walker->Object().GetComponent<Animator>();
     NavigationAgent* agent = walker->navMeshAgent.Get();
+    bool walking = false;
+    for (int i = 0; i < 120 && !walking; ++i) {
+        host.Frame();
+        host.In([&] { walking = dynamic_cast<WalkState*>(walker->CurrentState().get()) != nullptr; });
+    }
+    ASSERT_TRUE(walking);  // it has landed and found the player
     host.In([&] {
-        ASSERT_TRUE(dynamic_cast<WalkState*>(walker->CurrentState().get()));
         EXPECT_EQ(walker->NearbyTarget.Get(), &player->Object());
         EXPECT_TRUE(agent->IsOnNavMesh());
         EXPECT_EQ(agent->Speed(), 0);  // it only plans
         EXPECT_FALSE(agent->updateRotation);
-        animator->SetBool("Walk", true);
     });
-    host.Frames(10);  // fading into "Walking"
-    host.In([&] { EXPECT_TRUE(animator->IsInTransition(0)); });
-    EXPECT_NEAR(Off(host, walker, Math::Forward), 0, 1e-3f);
-    host.In([&] { EXPECT_FALSE(agent->HasPath()); });
 
-    rig.RunFor(0.5);
+    // While its animation fades into "Walking" it neither plans nor turns.
+    int fading = 0;
+    for (bool inTransition = true; inTransition; ++fading) {
+        host.Frame();
+        host.In([&] {
+            inTransition = animator->IsInTransition(0);
+            if (!inTransition) return;
+            EXPECT_FALSE(agent->HasPath());
+            EXPECT_NEAR(Math::Angle(walker->Object().Forward(), Math::Forward), 0, 1e-3f);
+        });
+    }
+    EXPECT_GT(fading, 20);
+
+    rig.RunFor(0.2);
     host.In([&] {
         EXPECT_TRUE(animator->CurrentState(0).IsName("Walking"));
         EXPECT_TRUE(agent->HasPath());
         const Vector3 destination = agent->Destination(), target = player->Object().Position();
         EXPECT_NEAR(Math::Distance(Vector2(destination.x, destination.z), Vector2(target.x, target.z)), 0, 0.01f);
     });
-    EXPECT_GT(Off(host, walker, Math::Forward), 5);
-    EXPECT_LT(Off(host, walker, Math::Right), 85);
+    EXPECT_GT(Off(host, walker, Math::Forward), 3);
+    EXPECT_LT(Off(host, walker, Math::Right), 87);
 }
 
 TEST(EnemyMovement, EnemiesTurnFasterCloseToTheirTargetAndARunnerFasterStillWhileRunning) {

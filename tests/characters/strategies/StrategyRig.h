@@ -52,15 +52,6 @@ public:
             auto& selector = *root.GetComponent<Character::WeaponSelector>();
             selector.aimTarget = hub.aimTarget;
             for (auto& mode : selector.weaponModesConfig) mode.collisionLayerMask = 1u << EnemyLayer;
-            // A long clip on layer 0, so that a special attack lasts while the test looks at it.
-            auto& animator = root.AddComponent<Animator>();
-            static auto controller = [] {
-                auto c = AnimatorController::Make();
-                c->Layer("Base").AddState("Idle", AnimationClip::Make("Idle", 10).Done());
-                return c;
-            }();
-            animator.SetController(controller);
-            hub.characterAnimator->animator = &animator;
         });
         return aimer;
     }
@@ -93,7 +84,7 @@ public:
             auto& hub = *root.GetComponent<Character::CharacterBasic>();
             hub.opponentLayerMask = (1u << LivingLayer) | (1u << DeadLayer);  // the dead are told apart by health
             hub.obstacleLayerMask = 1u << WallLayer;
-            Gun(root, hub, {0, 1, 0.5f});
+            Gun(hub, {0, 1, 0.5f});
             hub.aimTarget = hub.weaponSelector->aimTarget;
         });
         return turret;
@@ -151,15 +142,6 @@ public:
         t.In([&] { t->FindObjectsOfType<NavigationSurface>().at(0)->Bake(); });
     }
 
-    /// Runs `body` for the frames of `seconds`, each before its frame, on the host.
-    template <class F>
-    void Each(double seconds, F&& body) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            apps.front()->In(body);
-            Frames(1);
-        }
-    }
-
 private:
     static Template MakeBrawler(const char* name, Character::CharacterType type,
                                 std::shared_ptr<AnimatorController> controller) {
@@ -170,13 +152,11 @@ private:
             hub.GetComponent<Character::HealthSystem>()->originalLayer = 1u << EnemyLayer;
             hub.opponentLayerMask = 1u << LivingLayer;
             hub.attackDamage = 15;
-            auto& animator = root.AddComponent<Animator>();
-            animator.SetController(controller);
-            hub.characterAnimator->animator = &animator;
+            root.GetComponent<Animator>()->SetController(controller);
             auto& agent = root.AddComponent<NavigationAgent>();
             agent.SetEnabled(false);  // until it lands
             hub.navMeshAgent = &agent;
-            auto& selector = Gun(root, hub, {0, 1, 0.5f});
+            auto& selector = Gun(hub, {0, 1, 0.5f});
             for (float x : {-0.3f, 0.3f}) {
                 auto& point = root.AddChild("Attack point");
                 point.SetLocalPosition({x, 1, 0.8f});
@@ -187,14 +167,13 @@ private:
 
     /// A pistol that fires fast, its muzzle at `muzzle` and its aim target 10 ahead of it; its shots are only
     /// counted, they hit nothing.
-    static Character::WeaponSelector& Gun(SceneObject& root, Character::CharacterBasic& hub, Vector3 muzzle) {
+    static Character::WeaponSelector& Gun(Character::CharacterBasic& hub, Vector3 muzzle) {
         static Template bullet("Quick bullet",
                                [](SceneObject& shot) { shot.AddComponent<Pooling::Projectiles::NormalProjectile>(); });
-        auto& selector = root.AddComponent<Character::WeaponSelector>();
-        selector.muzzle = &root.AddChild("Muzzle");
+        auto& selector = *hub.weaponSelector;
         selector.muzzle->SetLocalPosition(muzzle);
-        selector.aimTarget = &root.AddChild("Aim target");
         selector.aimTarget->SetLocalPosition(muzzle + Vector3{0, 0, 10});
+        selector.weaponModesConfig.clear();
         Character::WeaponModeConfig pistol;
         pistol.weaponType = Character::WeaponType::Pistol;
         pistol.projectileTemplate = bullet;
@@ -202,23 +181,22 @@ private:
         pistol.projectileDamage = 5;
         pistol.collisionLayerMask = 0;
         selector.weaponModesConfig.push_back(pistol);
-        hub.weaponSelector = &selector;
-        hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
         return selector;
     }
 
-    /// "Idle" by default; "Walk" fades into "Walking" over half a second, "Run" cuts to "Running".
+    /// The states' flags in place, without motion: "Walk" fades from "Idle" into "Walking" over half a
+    /// second, "Run" cuts to "Running", "Idle" and "Attack" to their states.
     static std::shared_ptr<AnimatorController> Controller() {
         static std::shared_ptr<AnimatorController> controller = [] {
             auto c = AnimatorController::Make();
-            c->Bool("Walk").Bool("Run");
             auto& base = c->Layer("Base");
-            auto clip = [](const char* n) { return AnimationClip::Make(n, 1).Looping().Done(); };
-            base.AddState("Idle", clip("Idle"));
-            base.AddState("Walking", clip("Walking"));
-            base.AddState("Running", clip("Running"));
+            for (const char* state : {"Idle", "Walking", "Running", "Attack", "Falling", "Dead"})
+                base.AddState(state, AnimationClip::Make(state, 1).Looping().Done());
+            c->Bool("Idle").Bool("Walk").Bool("Run").Bool("Attack").Bool("Falling").Bool("Dead");
             base.AddTransition("Idle", "Walking", 0.5f).When("Walk");
             base.AddTransitionFromAny("Running", 0).When("Run");
+            base.AddTransitionFromAny("Idle", 0).When("Idle");
+            base.AddTransitionFromAny("Attack", 0).When("Attack");
             return c;
         }();
         return controller;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeinfo>
 
 #include "characters/strategies/EnemyMovementStrategies.h"
@@ -97,4 +98,47 @@ TEST(HubStrategies, APlayersAttackEventReachesItsStrategyOnEveryPeerButOnlyItsOw
     client.Frame();
     client.In([&] { EXPECT_EQ(copy->weaponSelector->CurrentWeapon(), Character::WeaponType::Pistol); });
     EXPECT_EQ(shots, 0);
+}
+
+TEST(HubStrategies, APlayersStrategiesServeItsOwnStatesAndRefuseAnEnemysFallAndBlow) {
+    StrategyRig rig;
+    TestApp& host = rig.Host();
+    CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 0});
+    rig.RunFor(0.5);
+    using Make = std::function<std::shared_ptr<Character::States::IState>()>;
+    using namespace Character::States;
+    struct Case {
+        Make state;
+        bool served;
+    };
+    const std::vector<Case> cases{
+        {[] { return std::make_shared<IdleState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<WalkState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<RunState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<DashState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<SpinningJumpSpecialAttackState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<BackSlideSpecialAttackState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<DeadState>(CharacterType::Player); }, true},
+        {[] { return std::make_shared<FallingState>(CharacterType::Player); }, false},
+        {[] { return std::make_shared<AttackState>(CharacterType::Player); }, false},
+    };
+    host.In([&] {
+        for (const Case& c : cases) {
+            player->SetState(c.state());
+            const std::string name = typeid(*player->CurrentState()).name();
+            EXPECT_NO_THROW(player->MovementStrategy()->Move(*player, 1.0f / 60)) << name;
+            auto aim = [&] { player->AimStrategy()->Aim(*player, 1.0f / 60); };
+            auto attack = [&] {
+                player->AttackStrategy()->Attack(*player, player->AimStrategy(), player->weaponSelector.Get(),
+                                                 player->projectileSpawner.Get());
+            };
+            if (c.served) {
+                EXPECT_NO_THROW(aim()) << name;
+                EXPECT_NO_THROW(attack()) << name;
+            } else {
+                EXPECT_THROW(aim(), std::out_of_range) << name;
+                EXPECT_THROW(attack(), std::out_of_range) << name;
+            }
+        }
+    });
 }

@@ -2,15 +2,18 @@
 
 #include "characters/strategies/MovementStrategy.h"
 
+struct AnimationStateInfo;
+
 namespace Character {
 class CharacterAnimator;
 }
 
 namespace Character::Strategies::Movement {
 
-/// A walker's movement: its navigation agent only plans, and the walking clip carries it along the path
-/// while the strategy turns it toward the next corner. It falls under gravity until it lands.
-class WalkerMovementStrategy : public MovementStrategy {
+/// What walkers and runners share: their navigation agent only plans, and while their walking or running
+/// clip carries them along the path they turn toward its next corner; they fall under gravity until they
+/// land. Every other state leaves them as they are.
+class EnemyMovementStrategy : public MovementStrategy {
 public:
     static constexpr float MaxVerticalVelocity = 20;
     static constexpr float GravityMultiplier = 4;
@@ -20,11 +23,7 @@ public:
     float VerticalVelocity() const { return _verticalVelocity; }
 
 protected:
-    void OnEnter(Character::CharacterBasic& characterBasic,
-                 Character::CharacterAbilityPoints* characterAbilityPoints) override;
-    void OnExit(Character::CharacterBasic& characterBasic) override;
     void IdleStrategy() override {}
-    void WalkStrategy() override;
     void RunStrategy() override {}
     void DashStrategy() override {}
     void FallingStrategy() override;
@@ -34,45 +33,49 @@ protected:
     void ReviveStrategy() override {}
     void AttackStrategy() override {}
 
-private:
+    /// Remembers the hub and leaves the agent to plan only.
+    void TakeCharge(Character::CharacterBasic& characterBasic);
+    /// Heads for the target and turns along the path at `turnRate` times the base rate, while layer 0
+    /// plays `clipState` outside a transition.
+    void FollowPathWhile(const AnimationStateInfo& layerState, bool inTransition, const char* clipState,
+                         float turnRate);
+
     Character::CharacterBasic* _characterBasic = nullptr;
-    Character::CharacterAnimator* _characterAnimator = nullptr;
     float _rotationSpeed = 1;
     float _verticalVelocity = 0;
 };
 
-/// A runner's movement: as a walker's, with the running clip carrying it too and a sharper turn while it
-/// runs. It falls once, from where it spawns.
-class RunnerMovementStrategy : public MovementStrategy {
+/// A walker's movement: it follows its path while its walking clip plays and forgets its fall at every
+/// change of state.
+class WalkerMovementStrategy : public EnemyMovementStrategy {
 public:
-    static constexpr float MaxVerticalVelocity = 20;
-    static constexpr float GravityMultiplier = 4;
+    using EnemyMovementStrategy::EnemyMovementStrategy;
 
-    using MovementStrategy::MovementStrategy;
+protected:
+    void OnEnter(Character::CharacterBasic& characterBasic,
+                 Character::CharacterAbilityPoints* characterAbilityPoints) override;
+    void OnExit(Character::CharacterBasic& characterBasic) override;
+    void WalkStrategy() override;
 
-    float VerticalVelocity() const { return _verticalVelocity; }
+private:
+    Character::CharacterAnimator* _characterAnimator = nullptr;
+};
+
+/// A runner's movement: it follows its path while its walking or running clip plays, turning sharper
+/// while it runs. It falls once, from where it spawns.
+class RunnerMovementStrategy : public EnemyMovementStrategy {
+public:
+    using EnemyMovementStrategy::EnemyMovementStrategy;
 
 protected:
     void OnEnter(Character::CharacterBasic& characterBasic,
                  Character::CharacterAbilityPoints* characterAbilityPoints) override;
     void OnExit(Character::CharacterBasic&) override {}
-    void IdleStrategy() override {}
     void WalkStrategy() override;
     void RunStrategy() override;
-    void DashStrategy() override {}
-    void FallingStrategy() override;
-    void SpinningJumpSpecialAttackStrategy() override {}
-    void BackSlideSpecialAttackStrategy() override {}
-    void DeadStrategy() override {}
-    void ReviveStrategy() override {}
-    void AttackStrategy() override {}
 
 private:
-    void FollowPathWhile(const char* clipState);
-
-    Character::CharacterBasic* _characterBasic = nullptr;
-    float _rotationSpeed = 1;
-    float _verticalVelocity = 0;
+    void FollowPathWhilePlaying(const char* clipState);
 };
 
 /// A turret stands where it is built: it supports standing still and nothing else.

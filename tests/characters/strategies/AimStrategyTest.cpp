@@ -15,37 +15,12 @@ using Character::CharacterType;
 using namespace Character::States;
 using namespace Character::Strategies::Aim;
 
-namespace {
-
-constexpr float Frame = 1.0f / 60;
-
-Services::InputManager& Input(TestApp& t) {
-    Services::InputManager* input = nullptr;
-    t.In([&] { input = Services::InputManager::Instance().Get(); });
-    return *input;
-}
-
-Vector3 Position(TestApp& t, const SceneObject& o) {
-    Vector3 p;
-    t.In([&] { p = o.Position(); });
-    return p;
-}
-
-/// The middle of the character's body, where a shot at it should land.
-Vector3 Middle(TestApp& t, CharacterBasic* c) {
-    Vector3 p;
-    t.In([&] { p = c->Object().GetComponent<Collider>()->WorldBounds().center; });
-    return p;
-}
-
-}  // namespace
-
 TEST(PlayerAim, TheRigBlendsInAsTheHolderCatchesUpAndDropsAtOnceWhenTheStickIsReleased) {
     StrategyRig rig;
     TestApp& host = rig.Host();
     CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 0});
     rig.RunFor(0.5);
-    auto& input = Input(host);
+    auto& input = StrategyRig::Input(host);
     auto* aim = dynamic_cast<PlayerAimStrategy*>(player->AimStrategy());
     ASSERT_NE(aim, nullptr);
 
@@ -56,7 +31,7 @@ TEST(PlayerAim, TheRigBlendsInAsTheHolderCatchesUpAndDropsAtOnceWhenTheStickIsRe
         EXPECT_NEAR(player->GetRigWeight(), weight, 1e-3f);
         EXPECT_EQ(aim->IsAiming(), weight > 0.5f);
     }
-    EXPECT_NEAR(Math::Distance(Position(host, *player->aimTargetDestination), {0, 0, 5}), 0, 1e-4f);
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTargetDestination), {0, 0, 5}), 0, 1e-4f);
 
     // Straight behind: the turn is held at 165 degrees and the rig stays out while the holder lags.
     host.In([&] { input.aimInput = {0, -1}; });
@@ -84,8 +59,9 @@ TEST(PlayerAim, TheRigBlendsInAsTheHolderCatchesUpAndDropsAtOnceWhenTheStickIsRe
     host.Frame();
     EXPECT_EQ(player->GetRigWeight(), 0);
     EXPECT_FALSE(aim->IsAiming());
-    EXPECT_NEAR(Math::Distance(Position(host, *player->aimTargetDestination), Position(host, player->Object())), 0,
-                1e-4f);
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTargetDestination),
+                               StrategyRig::Position(host, player->Object())),
+                0, 1e-4f);
 }
 
 TEST(PlayerAim, TheTargetSnapsOntoTheNearestVisibleOpponentAheadAndReturnsToRestWithoutOne) {
@@ -96,9 +72,10 @@ TEST(PlayerAim, TheTargetSnapsOntoTheNearestVisibleOpponentAheadAndReturnsToRest
     CharacterBasic* seen = rig.Spawn(StrategyRig::Brawler(CharacterType::Walker), {4, 0, 11});
     SceneObject& wall = StrategyRig::Wall(host, {0, 1, 4}, {2, 4, 0.5f});
     rig.RunFor(0.5);
-    host.In([&] { Input(host).aimInput = {0, 1}; });
+    host.In([&] { StrategyRig::Input(host).aimInput = {0, 1}; });
     host.Frames(3);
-    EXPECT_NEAR(Math::Distance(Position(host, *player->aimTarget), Middle(host, seen)), 0, 1e-4f);
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTarget), StrategyRig::Middle(host, seen)), 0,
+                1e-4f);
 
     // Both hidden: back to its rest below the holder.
     host.In([&] { wall.GetComponent<BoxCollider>()->SetSize({10, 4, 0.5f}); });
@@ -108,8 +85,9 @@ TEST(PlayerAim, TheTargetSnapsOntoTheNearestVisibleOpponentAheadAndReturnsToRest
     // Without a wall the nearer one is taken.
     host.In([&] { wall.SetActive(false); });
     host.Frame();
-    EXPECT_NEAR(Math::Distance(Position(host, *player->aimTarget), Middle(host, hidden)), 0, 1e-4f);
-    host.In([&] { Input(host).aimInput = {}; });
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTarget), StrategyRig::Middle(host, hidden)), 0,
+                1e-4f);
+    host.In([&] { StrategyRig::Input(host).aimInput = {}; });
 }
 
 TEST(ConeTargetSelector, KeepsToTheConeAndItsRangeByTheBoundsButNeverTakesOneAtItsTip) {
@@ -117,7 +95,7 @@ TEST(ConeTargetSelector, KeepsToTheConeAndItsRangeByTheBoundsButNeverTakesOneAtI
     TestApp& host = rig.Host();
     CharacterBasic* enemy = rig.Spawn(StrategyRig::Brawler(CharacterType::Walker), {0, 0, 0});
     rig.RunFor(0.5);
-    const Vector3 middle = Middle(host, enemy);
+    const Vector3 middle = StrategyRig::Middle(host, enemy);
     const LayerMask enemies = 1u << StrategyRig::EnemyLayer, walls = 1u << StrategyRig::WallLayer;
     struct Case {
         float distance;  ///< from the origin to the middle of the enemy's body
@@ -205,7 +183,7 @@ TEST(TurretAim, TurnsTowardTheFirstVisibleLivingCharacterThenWhereItLastSawOneUn
     // The first in query order is behind cover: it faces the other, turning 40 degrees a second.
     host.In([&] { turret->Object().SetRotation(Math::Euler(0, 90, 0)); });
     rig.Frames(1);
-    EXPECT_NEAR(yaw(), 90 - 40 * Frame, 0.02f);
+    EXPECT_NEAR(yaw(), 90 - 40 * StrategyRig::Frame, 0.02f);
     EXPECT_TRUE(aim->IsAiming());
     // It comes round until the box ahead of its gun holds the player; then it fires and, busy, holds still.
     rig.RunFor(3);
@@ -213,7 +191,7 @@ TEST(TurretAim, TurnsTowardTheFirstVisibleLivingCharacterThenWhereItLastSawOneUn
     EXPECT_LT(yaw(), 11);
 
     // Both hidden: it keeps turning toward where it saw the last one.
-    const Vector3 lastSeen = Position(host, open->Object());
+    const Vector3 lastSeen = StrategyRig::Position(host, open->Object());
     host.In([&] {
         cover.GetComponent<BoxCollider>()->SetSize({0.5f, 4, 20});
         cover.SetPosition({0, 1, 2});
@@ -225,7 +203,7 @@ TEST(TurretAim, TurnsTowardTheFirstVisibleLivingCharacterThenWhereItLastSawOneUn
     host.In([&] { turret->Object().SetRotation(Math::Euler(0, -30, 0)); });
     rig.Frames(1);
     EXPECT_EQ(aim->LastKnownTargetPosition(), lastSeen);
-    EXPECT_NEAR(yaw(), -30 + 40 * Frame, 0.02f);
+    EXPECT_NEAR(yaw(), -30 + 40 * StrategyRig::Frame, 0.02f);
     EXPECT_TRUE(aim->IsAiming());
 
     // A state change forgets it: no aim until a target is seen again.
@@ -233,7 +211,7 @@ TEST(TurretAim, TurnsTowardTheFirstVisibleLivingCharacterThenWhereItLastSawOneUn
     EXPECT_FALSE(aim->LastKnownTargetPosition().has_value());
     rig.Frames(1);
     EXPECT_FALSE(aim->IsAiming());
-    EXPECT_NEAR(yaw(), -30 + 40 * Frame, 0.02f);
+    EXPECT_NEAR(yaw(), -30 + 40 * StrategyRig::Frame, 0.02f);
 
     // A dead character in plain view is no target.
     host.In([&] { cover.SetActive(false); });

@@ -30,12 +30,6 @@ ShotLog& Shots(TestApp& t, CharacterBasic* c) {
     return *log;
 }
 
-Services::InputManager& Input(TestApp& t) {
-    Services::InputManager* input = nullptr;
-    t.In([&] { input = Services::InputManager::Instance().Get(); });
-    return *input;
-}
-
 /// The attack clip's event, as the animator on the character raises it.
 void AttackEvent(TestApp& t, CharacterBasic* c) {
     t.In([&] {
@@ -51,12 +45,6 @@ int Health(TestApp& t, CharacterBasic* c) {
     return health;
 }
 
-Vector3 Position(TestApp& t, const SceneObject& o) {
-    Vector3 p;
-    t.In([&] { p = o.Position(); });
-    return p;
-}
-
 }  // namespace
 
 TEST(PlayerAttack, AnAimingRunnerFiresAtOnceThenAtItsRateButNeverInADash) {
@@ -65,7 +53,7 @@ TEST(PlayerAttack, AnAimingRunnerFiresAtOnceThenAtItsRateButNeverInADash) {
     CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 0});
     rig.RunFor(0.5);
     ShotLog& shots = Shots(host, player);
-    auto& input = Input(host);
+    auto& input = StrategyRig::Input(host);
     host.In([&] {
         input.moveInput = {0, 1};
         input.aimInput = {0, 1};
@@ -106,14 +94,14 @@ TEST(PlayerAttack, ASpecialAttackAimsAtTheNearestOpponentBehindThenAtTheFallback
     host.Frame();
     Vector3 middle;
     host.In([&] { middle = nearest->Object().GetComponent<Collider>()->WorldBounds().center; });
-    EXPECT_NEAR(Math::Distance(Position(host, *player->aimTarget), middle), 0, 1e-4f);
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTarget), middle), 0, 1e-4f);
 
     // It dies and is removed during the slide: the aim goes 50 behind, at the target's own height.
-    const float height = Position(host, *player->aimTarget).y;
+    const float height = StrategyRig::Position(host, *player->aimTarget).y;
     host.In([&] { Destroy(nearest->Object()); });
     host.Frames(2);
     EXPECT_EQ(attack->Opponent(), nullptr);
-    EXPECT_NEAR(Math::Distance(Position(host, *player->aimTarget), {0, height, -50}), 0, 1e-4f);
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTarget), {0, height, -50}), 0, 1e-4f);
     host.In([&] { EXPECT_TRUE(dynamic_cast<BackSlideSpecialAttackState*>(player->CurrentState().get())); });
 }
 
@@ -125,7 +113,7 @@ TEST(PlayerAttack, WithNoOneBehindTheExplosiveShotFliesFiftyBackAndTheGunReturns
     ShotLog& shots = Shots(host, player);
     host.In([&] { player->SetState(std::make_shared<SpinningJumpSpecialAttackState>(CharacterType::Player)); });
     host.Frame();
-    const Vector3 aimedAt = Position(host, *player->aimTarget);
+    const Vector3 aimedAt = StrategyRig::Position(host, *player->aimTarget);
     EXPECT_NEAR(Math::Distance(aimedAt, {0, 1, -50}), 0, 1e-4f);
 
     AttackEvent(host, player);

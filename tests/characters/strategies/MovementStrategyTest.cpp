@@ -11,14 +11,6 @@ using namespace Character::Strategies::Movement;
 
 namespace {
 
-constexpr float Frame = 1.0f / 60;
-
-Services::InputManager& Input(TestApp& t) {
-    Services::InputManager* input = nullptr;
-    t.In([&] { input = Services::InputManager::Instance().Get(); });
-    return *input;
-}
-
 /// Degrees between the character's facing and the direction.
 float Off(TestApp& t, CharacterBasic* c, Vector3 direction) {
     float angle = 0;
@@ -44,7 +36,7 @@ TEST(PlayerMovement, AcceleratesFromStandstillAtAnyDeflectionAndRunsOnAtFullSpee
     TestApp& host = rig.Host();
     CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 0});
     rig.RunFor(0.5);
-    auto& input = Input(host);
+    auto& input = StrategyRig::Input(host);
     auto* movement = dynamic_cast<PlayerMovementStrategy*>(player->MovementStrategy());
     ASSERT_NE(movement, nullptr);
     const float runSpeed = player->characterAbilityPoints->RunSpeed();
@@ -56,7 +48,7 @@ TEST(PlayerMovement, AcceleratesFromStandstillAtAnyDeflectionAndRunsOnAtFullSpee
         EXPECT_EQ(movement->TargetMoveSpeed(), 0);
     });
     host.Frames(29);
-    EXPECT_NEAR(movement->TargetMoveSpeed(), 29 * 10 * Frame, 1e-4f);
+    EXPECT_NEAR(movement->TargetMoveSpeed(), 29 * 10 * StrategyRig::Frame, 1e-4f);
     host.Frame();
     EXPECT_NEAR(movement->TargetMoveSpeed(), runSpeed, 1e-4f);  // after run speed / 10 seconds
     host.Frame();
@@ -85,19 +77,20 @@ TEST(PlayerMovement, AnAboutTurnTakesOneFrameAndOtherTurnsEaseIn) {
         Vector3 direction;
         float remaining;  ///< degrees still to turn after one frame at 60 a second
     };
-    for (const Case& c : {Case{{0, -1}, Math::Back, 0}, Case{{1, 0}, Math::Right, 90 * (1 - 8 * Frame)},
-                          Case{{-1, -0.05f}, Math::Normalized(Vector3{-1, 0, -0.05f}), 92.86f * (1 - 8 * Frame)}}) {
+    for (const Case& c :
+         {Case{{0, -1}, Math::Back, 0}, Case{{1, 0}, Math::Right, 90 * (1 - 8 * StrategyRig::Frame)},
+          Case{{-1, -0.05f}, Math::Normalized(Vector3{-1, 0, -0.05f}), 92.86f * (1 - 8 * StrategyRig::Frame)}}) {
         StrategyRig rig;
         TestApp& host = rig.Host();
         CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 0});
         rig.RunFor(0.5);
         host.In([&] {
-            Input(host).moveInput = c.stick;
+            StrategyRig::Input(host).moveInput = c.stick;
             player->SetState(std::make_shared<RunState>(CharacterType::Player));
         });
         host.Frame();
         EXPECT_NEAR(Off(host, player, c.direction), c.remaining, 0.05f) << c.stick.x << " " << c.stick.y;
-        host.In([&] { Input(host).moveInput = {}; });
+        host.In([&] { StrategyRig::Input(host).moveInput = {}; });
     }
 }
 
@@ -106,8 +99,8 @@ TEST(PlayerMovement, ADashGoesSixTimesTheRunSpeedAlongTheViewWithoutSinkingAndKe
     TestApp& host = rig.Host();
     CharacterBasic* player = rig.Spawn(StrategyRig::Aimer(), {0, 0, 0});
     rig.RunFor(0.5);
-    auto& input = Input(host);
-    const float step = player->characterAbilityPoints->RunSpeed() * 6 * Frame;
+    auto& input = StrategyRig::Input(host);
+    const float step = player->characterAbilityPoints->RunSpeed() * 6 * StrategyRig::Frame;
     host.In([&] {
         // A steep camera turned 30 degrees: the stick's up is its flattened forward.
         host->FindObject(LevelRig::LevelCameraName)->SetRotation(Math::Euler(70, 30, 0));
@@ -144,7 +137,7 @@ TEST(PlayerMovement, ADashGoesSixTimesTheRunSpeedAlongTheViewWithoutSinkingAndKe
     });
     host.Frame();
     host.In([&] {
-        EXPECT_NEAR(player->Object().Position().y, 5 - 9.81f * Frame, 1e-3f);
+        EXPECT_NEAR(player->Object().Position().y, 5 - 9.81f * StrategyRig::Frame, 1e-3f);
         input.moveInput = {};
     });
 }
@@ -214,7 +207,7 @@ TEST(EnemyMovement, EnemiesTurnFasterCloseToTheirTargetAndARunnerFasterStillWhil
         host.Frame();  // plans the path
         host.In([&] { enemy->Object().SetRotation(Math::Identity); });
         host.Frame();
-        EXPECT_NEAR(Off(host, enemy, Math::Forward), 90 * c.rate * Frame, 0.05f)
+        EXPECT_NEAR(Off(host, enemy, Math::Forward), 90 * c.rate * StrategyRig::Frame, 0.05f)
             << static_cast<int>(c.type) << " " << c.distance << " " << c.running;
     }
 }
@@ -250,14 +243,14 @@ TEST(EnemyMovement, AFallGrowsByFourTimesGravityUpToTwentyAndOnlyTheWalkerForget
     host.Frame();
     const float first = walking->VerticalVelocity();
     host.Frame();
-    EXPECT_NEAR(walking->VerticalVelocity(), first - 4 * 9.81f * Frame, 1e-4f);
-    EXPECT_NEAR(running->VerticalVelocity(), first - 4 * 9.81f * Frame, 1e-4f);
+    EXPECT_NEAR(walking->VerticalVelocity(), first - 4 * 9.81f * StrategyRig::Frame, 1e-4f);
+    EXPECT_NEAR(running->VerticalVelocity(), first - 4 * 9.81f * StrategyRig::Frame, 1e-4f);
     host.Frames(31);
     EXPECT_EQ(walking->VerticalVelocity(), -20);
     float y = 0;
     host.In([&] { y = walker->Object().Position().y; });
     host.Frame();
-    host.In([&] { EXPECT_NEAR(walker->Object().Position().y, y - 20 * Frame, 1e-4f); });
+    host.In([&] { EXPECT_NEAR(walker->Object().Position().y, y - 20 * StrategyRig::Frame, 1e-4f); });
 
     rig.RunFor(2);
     host.In([&] {
@@ -277,7 +270,7 @@ TEST(EnemyMovement, ATurretOnlyStandsStillAndAStateWithoutMovementIsOutOfRange) 
         MovementStrategy* movement = turret->MovementStrategy();
         ASSERT_TRUE(dynamic_cast<TurretMovementStrategy*>(movement));
         turret->SetState(std::make_shared<IdleState>(CharacterType::Turret));
-        EXPECT_NO_THROW(movement->Move(*turret, Frame));
+        EXPECT_NO_THROW(movement->Move(*turret, StrategyRig::Frame));
         const std::vector<std::shared_ptr<IState>> unsupported{
             std::make_shared<WalkState>(CharacterType::Turret),
             std::make_shared<RunState>(CharacterType::Turret),
@@ -288,7 +281,7 @@ TEST(EnemyMovement, ATurretOnlyStandsStillAndAStateWithoutMovementIsOutOfRange) 
             std::make_shared<BackSlideSpecialAttackState>(CharacterType::Turret)};
         for (const auto& state : unsupported) {
             turret->SetState(state);
-            EXPECT_THROW(movement->Move(*turret, Frame), std::logic_error);
+            EXPECT_THROW(movement->Move(*turret, StrategyRig::Frame), std::logic_error);
         }
         struct Unknown : IState {
             CharacterType GetCharacterType() const override { return CharacterType::Turret; }
@@ -298,7 +291,7 @@ TEST(EnemyMovement, ATurretOnlyStandsStillAndAStateWithoutMovementIsOutOfRange) 
             void Exit(CharacterBasic&) override {}
         };
         turret->SetState(std::make_shared<Unknown>());
-        EXPECT_THROW(movement->Move(*turret, Frame), std::out_of_range);
+        EXPECT_THROW(movement->Move(*turret, StrategyRig::Frame), std::out_of_range);
     });
 }
 

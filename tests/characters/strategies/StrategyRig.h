@@ -90,6 +90,25 @@ public:
         return turret;
     }
 
+    static constexpr float Frame = 1.0f / 60;
+
+    static Services::InputManager& Input(TestApp& t) {
+        Services::InputManager* input = nullptr;
+        t.In([&] { input = Services::InputManager::Instance().Get(); });
+        return *input;
+    }
+    static Vector3 Position(TestApp& t, const SceneObject& o) {
+        Vector3 p;
+        t.In([&] { p = o.Position(); });
+        return p;
+    }
+    /// The middle of the character's body, where a shot at it should land.
+    static Vector3 Middle(TestApp& t, const Character::CharacterBasic* c) {
+        Vector3 p;
+        t.In([&] { p = c->Object().GetComponent<Collider>()->WorldBounds().center; });
+        return p;
+    }
+
     /// A spawned character of one of the rig's templates, set where the test wants it.
     Character::CharacterBasic* Spawn(const Template& what, Vector3 at,
                                      ClientId owner = NetworkController::HostClientId) {

@@ -35,12 +35,13 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     EXPECT_TRUE(audio->musicSource->loop);
     EXPECT_TRUE(Services::InputManager::Instance());
 
-    Press(t, "Play");
+    // The menu opens on the play tab; each tab shows its own panel.
+    EXPECT_NE(t->FindObject("Play Panel"), nullptr);
+    Press(t, "Shop");
     EXPECT_EQ(audio->sfxSource->PlayingOneShots(), 1) << "the click";
     t.RunFor(1);
-    EXPECT_NE(t->FindObject("Play Panel"), nullptr);
-    Press(t, "Back");
     EXPECT_EQ(t->FindObject("Play Panel"), nullptr);
+    EXPECT_NE(t->FindObject("Shop Panel"), nullptr);
 
     Press(t, "Settings");
     t.RunFor(1);
@@ -53,8 +54,8 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     t.RunFor(0.5);
     EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
 
-    // Escape closes the topmost window, one at a time.
-    Press(t, "Play");
+    // Escape closes the topmost window, then goes back to the play tab.
+    Press(t, "Skins");
     Press(t, "Settings");
     t.RunFor(0.5);
     auto escape = [&] {
@@ -65,9 +66,10 @@ TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     };
     escape();
     EXPECT_EQ(t->FindObject("Settings Window"), nullptr);
-    EXPECT_NE(t->FindObject("Play Panel"), nullptr);
+    EXPECT_NE(t->FindObject("Skins Panel"), nullptr);
     escape();
-    EXPECT_EQ(t->FindObject("Play Panel"), nullptr);
+    EXPECT_EQ(t->FindObject("Skins Panel"), nullptr);
+    EXPECT_NE(t->FindObject("Play Panel"), nullptr);
     Press(t, "Quit");
     EXPECT_TRUE(t->QuitRequested());
 }
@@ -107,20 +109,20 @@ TEST(MainMenu, ItsPanelsStayOnScreenAndApartFrom4By3To21By9) {
         TestApp t(Content::BuildList());
         Screen::SetSize(width, height);
         t.RunFor(1);
-        Press(t, "Play");
         t.RunFor(1);
         UiSystem::Current().Layout();
         auto rect = [&](const char* name) { return t->FindObject(name)->GetComponent<RectTransform>()->ScreenRect(); };
         const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
         const Rect levels = rect("Play Panel");
         EXPECT_TRUE(Within(levels, screen)) << Describe(levels);
-        for (const char* other : {"Play", "Settings", "Quit", "Title", "Tagline", "Version"}) {
+        for (const char* other :
+             {"Play", "Upgrades", "Skins", "Shop", "Settings", "Quit", "Title", "Tagline", "Version"}) {
             const Rect r = rect(other);
             EXPECT_TRUE(Within(r, screen)) << other << " " << Describe(r);
             const Rect overlap = levels.Intersect(r);
             EXPECT_LT(overlap.width * overlap.height, 1) << other << " " << Describe(r) << " " << Describe(levels);
         }
-        for (const char* inside : {"Level 1", "Level 6", "Chosen Level", "Host", "Join", "Status", "Players", "Back"})
+        for (const char* inside : {"Level 1", "Level 6", "Chosen Level", "Host", "Join", "Status", "Players"})
             EXPECT_TRUE(Within(rect(inside), levels)) << inside;
         const Rect host = rect("Host"), join = rect("Join");
         EXPECT_LT(host.Intersect(join).width, 1);

@@ -1,6 +1,9 @@
 #include "content/scenes/MainMenu.h"
 
+#include <cctype>
+
 #include "content/input/PlayerActions.h"
+#include "content/scenes/menu/MenuTabs.h"
 #include "content/sounds/Synth.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/Channels.h"
@@ -23,6 +26,7 @@
 #include "progression/save/CloudSaveMirror.h"
 #include "progression/save/PlayGamesAuthenticator.h"
 #include "session/levels/LevelSelector.h"
+#include "session/menu/SelectionWidgets.h"
 #include "session/network/NetworkDiscovery.h"
 #include "session/network/NetworkUI.h"
 
@@ -144,43 +148,56 @@ void Backdrop(Scene& scene) {
 // The menu's two columns, in canvas units: they stay apart from 4:3 (1663 units wide) to 21:9 (943 high).
 constexpr float LeftEdge = 220;    // of the title and of the main buttons
 constexpr float RightMargin = 90;  // beside the level panel
-constexpr Vector2 LevelPanelSize{700, 660};
+constexpr Vector2 TabPanelSize{700, 660};
 
-/// The column of main buttons on the left.
-SceneObject& MainPanel(SceneObject& root, Ref<SceneObject> levels, Ref<SceneObject> settings) {
-    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 520}, {LeftEdge - 50, -90});
+/// A tab's panel on the right, sliding in each time its tab opens.
+SceneObject& TabPanel(SceneObject& root, std::string name) {
+    const Vector2 shown{-RightMargin, -80};
+    Image& panel = Panel(root, std::move(name), {1, 0.5f}, TabPanelSize, shown);
+    auto& slide = panel.Object().AddComponent<SlideAnimator>();
+    slide.startPosition = {TabPanelSize.x + 40, shown.y};
+    slide.endPosition = shown;
+    slide.duration = 0.35f;
+    slide.ease = Ease::OutCubic;
+    return panel.Object();
+}
+
+/// The column on the left: the four tabs over their panels, then the settings and quitting.
+SceneObject& MainPanel(SceneObject& root, const std::vector<SceneObject*>& panels, Ref<SceneObject> settings) {
+    RectTransform& panel = Box(root, "Main Panel", {0, 0.5f}, {560, 600}, {LeftEdge - 50, -110});
     std::vector<Ref<RectTransform>> items;
-    const auto open = [](Ref<SceneObject> target) {
-        return [target] {
-            if (target) target->SetActive(true);
-        };
-    };
-    items.emplace_back(
-        MenuButton(panel.Object(), "Play", "PLAY", {0.5f, 1}, {460, 110}, {0, -70}, Palette::Accent, open(levels))
-            .GetComponent<RectTransform>());
-    items.emplace_back(MenuButton(panel.Object(), "Settings", "SETTINGS", {0.5f, 1}, {460, 110}, {0, -210},
-                                  Palette::PanelEdge, open(settings))
+    auto& tabs = panel.Object().AddComponent<General::TabToggleSystem>();
+    const char* names[] = {"Play", "Upgrades", "Skins", "Shop"};
+    for (int i = 0; i < 4; ++i) {
+        std::string caption = names[i];
+        for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Button& tab = MenuButton(panel.Object(), names[i], caption, {0.5f, 1}, {460, 92},
+                                 {0, -20 - 106.0f * static_cast<float>(i)}, Color::White(), nullptr);
+        tab.GetComponentInChildren<Label>()->color = Palette::AccentDark;
+        tab.disabledColor = Color::White();  // the open tab cannot be pressed, and looks lit
+        tabs.tabButtons.emplace_back(&tab);
+        tabs.tabContents.emplace_back(panels[static_cast<std::size_t>(i)]);
+        items.emplace_back(tab.GetComponent<RectTransform>());
+    }
+    items.emplace_back(MenuButton(panel.Object(), "Settings", "SETTINGS", {0, 1}, {222, 80}, {50, -470},
+                                  Palette::PanelEdge,
+                                  [settings] {
+                                      if (settings) settings->SetActive(true);
+                                  })
                            .GetComponent<RectTransform>());
-    items.emplace_back(MenuButton(panel.Object(), "Quit", "QUIT", {0.5f, 1}, {460, 110}, {0, -350}, Palette::Locked,
+    items.emplace_back(MenuButton(panel.Object(), "Quit", "QUIT", {1, 1}, {222, 80}, {-50, -470}, Palette::Locked,
                                   [quit = Channels::Current().quitRequested] { quit->Invoke({}); })
                            .GetComponent<RectTransform>());
     auto& popup = panel.Object().AddComponent<PopupAnimator>();
     popup.itemsToPopUp = items;
-    popup.popupDelayStep = 0.08f;
+    popup.popupDelayStep = 0.06f;
     return panel.Object();
 }
 
-/// The play panel that slides in from the right: six level tiles, open up to the highest level reached,
-/// the chosen level's name, and the host-and-join controls with their status line.
+/// The play tab: six level tiles, open up to the highest level reached, the chosen level's name, and the
+/// host-and-join controls with their status line.
 SceneObject& PlayPanel(SceneObject& root, NetworkController& manager, UI::Network::NetworkDiscovery& discovery) {
-    const Vector2 shown{-RightMargin, -80};
-    Image& panel = Panel(root, "Play Panel", {1, 0.5f}, LevelPanelSize, shown);
-    SceneObject& object = panel.Object();
-    auto& slide = object.AddComponent<SlideAnimator>();
-    slide.startPosition = {LevelPanelSize.x + 40, shown.y};
-    slide.endPosition = shown;
-    slide.duration = 0.45f;
-    slide.ease = Ease::OutCubic;
+    SceneObject& object = TabPanel(root, "Play Panel");
 
     Text(Box(object, "Title", {0.5f, 1}, {620, 80}, {0, -25}).Object(), "CHOOSE A LEVEL", 50, Palette::Text);
 
@@ -222,14 +239,6 @@ SceneObject& PlayPanel(SceneObject& root, NetworkController& manager, UI::Networ
     ui.playerCountText =
         &Text(Box(object, "Players", {0.5f, 0}, {620, 36}, {0, 80}).Object(), "Players: 0", 26, Palette::Muted);
 
-    // Closing the window gives up a search for a host, as the disconnect button would.
-    Ref<SceneObject> self = &object;
-    Ref<Button> disconnect = ui.disconnectButton;
-    MenuButton(object, "Back", "BACK", {0.5f, 0}, {260, 64}, {0, 10}, Palette::PanelEdge, [self, disconnect] {
-        if (disconnect && disconnect->Object().ActiveSelf()) disconnect->onClick.Raise();
-        if (self) self->SetActive(false);
-    });
-    object.SetActive(false);
     return object;
 }
 
@@ -288,17 +297,21 @@ void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDis
     slide.duration = 0.6f;
     slide.ease = Ease::OutCubic;
 
-    SceneObject& levels = PlayPanel(safe, manager, discovery);
+    std::vector<SceneObject*> panels{&PlayPanel(safe, manager, discovery)};
+    Menu::UpgradesTab(TabPanel(safe, "Upgrades Panel"));
+    Menu::SkinsTab(TabPanel(safe, "Skins Panel"));
+    Menu::ShopTab(TabPanel(safe, "Shop Panel"));
+    for (const char* name : {"Upgrades Panel", "Skins Panel", "Shop Panel"}) panels.push_back(safe.Find(name));
     SceneObject& settings = SettingsWindow(root);
-    MainPanel(safe, &levels, &settings);
-    Ref<SceneObject> levelsRef = &levels, settingsRef = &settings;
-    auto isOpen = [](Ref<SceneObject> window) { return [window] { return window && window->ActiveSelf(); }; };
+    SceneObject& column = MainPanel(safe, panels, &settings);
+    Ref<SceneObject> settingsRef = &settings;
+    Ref<General::TabToggleSystem> tabs = column.GetComponent<General::TabToggleSystem>();
     root.AddComponent<BackKey>().windows = {
-        {isOpen(settingsRef),
+        {[settingsRef] { return settingsRef && settingsRef->ActiveSelf(); },
          [settingsRef] {
              if (auto* popup = settingsRef->GetComponent<PopupAnimator>()) popup->Close();
          }},
-        {isOpen(levelsRef), [levelsRef] { levelsRef->SetActive(false); }},
+        {[tabs] { return tabs && tabs->GetCurrentTabIndex() != 0; }, [tabs] { tabs->SwitchToTab(0); }},
     };
     RectTransform& version = Box(safe, "Version", {0, 0}, {400, 50}, {40, 24});
     Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleLeft);

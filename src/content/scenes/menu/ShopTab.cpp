@@ -1,0 +1,12 @@
+#include "content/scenes/menu/MenuTabs.h"
+#include "content/ui/Palette.h"
+#include "content/ui/Styles.h"
+
+namespace Content::Menu {
+
+void ShopTab(SceneObject& panel) {
+    using namespace Styles;
+    Text(Box(panel, "Title", {0.5f, 1}, {620, 80}, {0, -25}).Object(), "SHOP", 50, Palette::Text);
+}
+
+}  // namespace Content::Menu

@@ -7,7 +7,7 @@
 #include "characters/states/ReviveState.h"
 #include "characters/states/SpecialAttackStates.h"
 #include "characters/strategies/AimPoint.h"
-#include "core/input/CameraService.h"
+#include "characters/strategies/CameraView.h"
 #include "core/input/InputManager.h"
 #include "engine/base/Log.h"
 
@@ -22,11 +22,6 @@ constexpr float DestinationDistance = 5;
 constexpr float MinimumAngle = -160, MaximumAngle = 165;  ///< how far the holder turns each way, in degrees
 constexpr float CatchUpAngle = 25;  ///< while the holder lags further behind the stick, the rig stays out
 constexpr float SnapRange = 15, SnapHalfAngle = 30;
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    return Math::Normalized(v);
-}
 
 }  // namespace
 
@@ -45,21 +40,10 @@ void PlayerAimStrategy::OnAim(Character::CharacterBasic& characterBasic, float d
     throw std::out_of_range("The character's current state has no aim.");
 }
 
-void PlayerAimStrategy::UpdateCameraVectors() {
-    auto service = Services::CameraService::Instance();
-    VirtualCamera* camera = service ? service->ActiveCamera() : nullptr;
-    if (!camera) {
-        Log::Warning("[PlayerAimStrategy] The camera service has no active camera.");
-        return;
-    }
-    _cameraForward = Flat(camera->Object().Forward());
-    _cameraRight = Flat(camera->Object().Right());
-}
-
 void PlayerAimStrategy::NormalAim(Character::CharacterBasic& characterBasic, float deltaTime) {
-    UpdateCameraVectors();
-    const Vector2 stick = Math::Normalized(Services::InputManager::Instance()->aimInput);
-    _aimDirection = Flat(_cameraForward * stick.y + _cameraRight * stick.x);
+    if (!TakeFlatCameraAxes(_cameraForward, _cameraRight))
+        Log::Warning("[PlayerAimStrategy] The camera service has no active camera.");
+    _aimDirection = ViewDirection(Services::InputManager::Instance()->aimInput, _cameraForward, _cameraRight);
 
     SceneObject& self = characterBasic.Object();
     const Vector3 position = self.Position();

@@ -26,7 +26,6 @@ protected:
 
 private:
     void NormalAim(Character::CharacterBasic& characterBasic, float deltaTime);
-    void UpdateCameraVectors();
     void SnapToTarget(Character::CharacterBasic& characterBasic);
 
     Vector3 _aimTargetInitialLocalPos{0, 0, 0};

@@ -3,7 +3,7 @@
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterBasic.h"
 #include "characters/states/LocomotionStates.h"
-#include "core/input/CameraService.h"
+#include "characters/strategies/CameraView.h"
 #include "core/input/InputManager.h"
 #include "engine/base/Device.h"
 #include "engine/physics/CharacterController.h"
@@ -15,11 +15,6 @@ namespace {
 
 constexpr float NoInput = 1e-10f;  ///< squared length below which a stick or direction counts as zero
 constexpr float AimTurnRate = 10;  ///< how fast a walking player turns to face its aim
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    return Math::Normalized(v);
-}
 
 /// Turns the object to face along `forward`; a zero direction leaves it as it is.
 void SetForward(SceneObject& object, Vector3 forward) {
@@ -43,18 +38,9 @@ void PlayerMovementStrategy::OnEnter(Character::CharacterBasic& characterBasic, 
         _targetMoveSpeed = _characterAbilityPoints->RunSpeed();
 }
 
-void PlayerMovementStrategy::UpdateCameraVectors() {
-    auto service = Services::CameraService::Instance();
-    VirtualCamera* camera = service ? service->ActiveCamera() : nullptr;
-    if (!camera) return;
-    _cameraForward = Flat(camera->Object().Forward());
-    _cameraRight = Flat(camera->Object().Right());
-}
-
 Vector3 PlayerMovementStrategy::ViewDirection(Vector2 stick) {
-    UpdateCameraVectors();
-    const Vector2 s = Math::Normalized(stick);  // any deflection means full speed
-    return Math::Normalized(_cameraForward * s.y + _cameraRight * s.x);
+    TakeFlatCameraAxes(_cameraForward, _cameraRight);  // without a camera, the last ones
+    return Strategies::ViewDirection(stick, _cameraForward, _cameraRight);
 }
 
 void PlayerMovementStrategy::RampSpeedToward(float goal, float deltaTime) {

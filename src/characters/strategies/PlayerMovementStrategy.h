@@ -34,9 +34,7 @@ protected:
     void AttackStrategy() override {}
 
 private:
-    /// The active camera's forward and right, flat on the ground; kept as they were without a camera.
-    void UpdateCameraVectors();
-    /// A stick turned into a flat direction of the camera's view, of unit length or zero.
+    /// A stick turned into a flat direction of the active camera's view, of unit length or zero.
     Vector3 ViewDirection(Vector2 stick);
     void RampSpeedToward(float goal, float deltaTime);
     /// Pulls the character down at the speed of gravity.

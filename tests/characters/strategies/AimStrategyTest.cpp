@@ -62,6 +62,16 @@ TEST(PlayerAim, TheRigBlendsInAsTheHolderCatchesUpAndDropsAtOnceWhenTheStickIsRe
     EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTargetDestination),
                                StrategyRig::Position(host, player->Object())),
                 0, 1e-4f);
+
+    // Without an active camera it says so each frame and aims by the last view it had.
+    host.In([&] { host->FindObject(LevelRig::LevelCameraName)->GetComponent<VirtualCamera>()->SetEnabled(false); });
+    host.Frame();  // the brain lets the camera go
+    host.In([&] { input.aimInput = {1, 0}; });
+    host.log().ExpectWarning("no active camera");
+    host.log().ExpectWarning("no active camera");
+    host.Frames(2);
+    EXPECT_NEAR(Math::Distance(StrategyRig::Position(host, *player->aimTargetDestination), {7, 0, 3}), 0, 1e-4f);
+    host.In([&] { input.aimInput = {}; });
 }
 
 TEST(PlayerAim, TheTargetSnapsOntoTheNearestVisibleOpponentAheadAndReturnsToRestWithoutOne) {

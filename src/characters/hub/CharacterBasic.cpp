@@ -16,6 +16,7 @@
 #include "characters/strategies/TurretAttackStrategy.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
+#include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/EditorAids.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Character {
@@ -57,7 +59,7 @@ Character::WeaponSelector* CharacterBasic::WeaponSelector() const {
     return weaponSelector.Get();
 }
 
-CharacterController* CharacterBasic::Controller() const {
+::CharacterController* CharacterBasic::Controller() const {
     if (!controller) Log::Error("CharacterController component is missing on Character {}!", Object().Name());
     return controller.Get();
 }
@@ -69,6 +71,14 @@ void CharacterBasic::SetState(std::shared_ptr<States::IState> state) {
     currentState_ = std::move(state);
     currentState_->Enter(*this, characterAbilityPoints.Get());
     OnStateChanged.Raise(currentState_.get());
+}
+
+SceneObject* CharacterBasic::Instantiation(const Template& source) {
+    if (!source) {
+        Log::Warning("Instantiation template is missing on Character {}", Object().Name());
+        return nullptr;
+    }
+    return &Instantiate(source, Object().Position(), Math::Identity);
 }
 
 void CharacterBasic::Destruction(SceneObject* target, float delay) {
@@ -84,6 +94,12 @@ void CharacterBasic::DisableColliders() {
     Log::Info("Disabling Colliders on Character");
     for (Collider* collider : _ragDollColliders)
         if (&collider->Object() != &Object()) collider->SetEnabled(false);
+}
+
+void CharacterBasic::Suicide() {
+    if (!IsOwner()) return;
+    if (Character::HealthSystem* health = HealthSystem())
+        health->RequestTakeDamageServerRpc(999, Vector3{0, 0, 0}, 0.0f, WeaponType::Pistol);
 }
 
 void CharacterBasic::SwitchState() {
@@ -128,7 +144,10 @@ void CharacterBasic::Attack() {
 }
 
 void CharacterBasic::OnAnimationEvent(const AnimationEvent& animationEvent) {
-    if (animationEvent.name == "Attack") Attack();
+    if (animationEvent.name == "Attack")
+        Attack();
+    else if (animationEvent.name == "Instantiation")
+        Instantiation(animationEvent.objectParameter);  // the clips' effects are created here
 }
 
 void CharacterBasic::OnEnable() {
@@ -138,6 +157,7 @@ void CharacterBasic::OnEnable() {
         health->OnDeath.Add(this, &CharacterBasic::SwitchState);
         health->OnRevive.Add(this, &CharacterBasic::OnRevive);
     }
+    rigWeight.OnValueChanged.Add(this, &CharacterBasic::RigWeightChanged);
 }
 
 void CharacterBasic::OnDisable() {
@@ -147,12 +167,18 @@ void CharacterBasic::OnDisable() {
         health->OnDeath.Remove(this, &CharacterBasic::SwitchState);
         health->OnRevive.Remove(this, &CharacterBasic::OnRevive);
     }
+    rigWeight.OnValueChanged.Remove(this, &CharacterBasic::RigWeightChanged);
 }
 
 void CharacterBasic::OnSpawned() {
+    if (!weaponSelector) Log::Error("WeaponSelector component is missing on Character!");
+    if (!projectileSpawner) Log::Error("ProjectileSpawner component is missing on Character!");
+    if (!characterAbilityPoints) Log::Error("CharacterAbilityPoints component is missing on Character!");
     if (!healthSystem) Log::Error("HealthSystem component is missing on Character!");
 
     CreateStrategies();
+
+    networkEquippedSkinId.OnValueChanged.Add(this, &CharacterBasic::EquippedSkinIdChanged);
 
     if (!currentState_) {
         if (characterType == CharacterType::Player)
@@ -167,9 +193,19 @@ void CharacterBasic::OnSpawned() {
         else
             Log::Error("[Character] PlayerTracker.Instance is NULL! Add PlayerTracker to scene.");
     }
+
+    if (characterType == CharacterType::Player) {
+        if (IsOwner()) {
+            InitializeOwner();
+        } else {
+            if (!networkEquippedSkinId.Value().value.empty()) ApplySkinById(networkEquippedSkinId.Value().value);
+            ShowOverheadBar();
+        }
+    }
 }
 
 void CharacterBasic::OnDespawned() {
+    networkEquippedSkinId.OnValueChanged.Remove(this, &CharacterBasic::EquippedSkinIdChanged);
     if (IsServer() && characterType == CharacterType::Player)
         if (auto tracker = PlayerTracker::Instance()) tracker->UnregisterPlayer(this);
 }
@@ -178,8 +214,13 @@ void CharacterBasic::OnFirstFrame() {
     chaseRadius += Random::Range(0.0f, 50.0f);
     _ragDollRigidbodies = Object().GetComponentsInChildren<RigidBody>(true);
     _ragDollColliders = Object().GetComponentsInChildren<Collider>(true);
+    DisableRagDoll();
     if (!currentState_) currentState_ = std::make_shared<States::IdleState>(characterType);
     currentState_->Enter(*this, characterAbilityPoints.Get());
+    if (auto input = Services::InputManager::Instance()) {
+        input->OnKPressed.Add(this, &CharacterBasic::Suicide);
+        input->OnTPressed.Add(this, &CharacterBasic::EnableRagDoll);
+    }
 }
 
 void CharacterBasic::OnFrame() {
@@ -194,6 +235,23 @@ void CharacterBasic::OnLateFrame() {
     if (!currentState_) return;
     std::shared_ptr<States::IState> state = currentState_;
     state->LateUpdate(*this, Time::DeltaTime());
+}
+
+void CharacterBasic::OnDestroy() {
+    if (auto input = Services::InputManager::Instance()) {
+        input->OnKPressed.Remove(this, &CharacterBasic::Suicide);
+        input->OnTPressed.Remove(this, &CharacterBasic::EnableRagDoll);
+    }
+}
+
+void CharacterBasic::OnDrawEditorAids(EditorAids& aids) {
+    const Color red = Color::Red();
+    const Vector3 centre = Object().Position() + Vector3{0, 0.5f, 0};
+    aids.DrawWireSphere(centre, attackRadius, red.WithAlpha(0.15f));
+    const Vector3 up = Object().Up();
+    const Vector3 forward = Object().Forward();
+    for (float half : {-attackHemisphereAngle / 2, attackHemisphereAngle / 2})
+        aids.DrawRay(centre, Math::AngleAxis(half, up) * forward * attackRadius, red);
 }
 
 }  // namespace Character

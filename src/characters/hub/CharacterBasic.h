@@ -5,19 +5,29 @@
 #include <vector>
 
 #include "characters/hub/CharacterType.h"
+#include "characters/weapons/WeaponType.h"
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
-#include "engine/net/NetworkedComponent.h"
+#include "engine/net/RemoteCall.h"
+#include "engine/net/Replicated.h"
 #include "engine/physics/Layers.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "session/network/NetworkString.h"
 
 struct AnimationEvent;
 class CharacterController;
 class Collider;
 class NavigationAgent;
 class ParticleSystem;
+class Rig;
 class RigidBody;
+class SkinnedMeshRenderer;
+
+namespace General {
+class SkinDatabase;
+}
 
 namespace Pooling::Spawners {
 class ProjectileSpawner;
@@ -72,7 +82,7 @@ public:
     LayerMask obstacleLayerMask = 0;
     Ref<Character::CharacterAbilityPoints> characterAbilityPoints;
     Ref<Character::HealthSystem> healthSystem;
-    /// Moves a player character.
+    /// Moves the player.
     Ref<CharacterController> controller;
 
     // AI specific properties
@@ -100,13 +110,12 @@ public:
     Ref<Character::WeaponSelector> weaponSelector;
     Ref<Pooling::Spawners::ProjectileSpawner> projectileSpawner;
 
-    /// Raised around a dash.
+    /// Its weight follows the replicated rig weight.
+    Ref<Rig> aimRig;
+
+    /// Raised on every peer around a dash.
     Event<> OnDashStart;
     Event<> OnDashEnd;
-    void TriggerDashStart() { OnDashStart.Raise(); }
-    void TriggerDashEnd() { OnDashEnd.Raise(); }
-    float GetRigWeight() const { return rigWeight_; }
-    void SetRigWeight(float weight) { rigWeight_ = weight; }
 
     /// Raised on the owner only, by the special-attack states.
     Event<> OnSpecialAttackStart;
@@ -117,10 +126,41 @@ public:
     bool isExplosiveCharacter = false;
     Ref<ParticleSystem> explosionEffect;
 
+    // Skin synchronization
+    Ref<SkinnedMeshRenderer> characterMeshRenderer;
+    std::shared_ptr<const General::SkinDatabase> skinDatabase;
+
+    // Overhead UI
+    /// The name and health bar shown over other players' characters; it carries an OverheadHealthBar.
+    Template overheadUITemplate;
+
+    // Kept in step between the peers; the owner writes them.
+    Replicated<float> rigWeight{this, 0.0f, WrittenBy::Owner};
+    Replicated<UI::Network::NetworkString> networkEquippedSkinId{this, {}, WrittenBy::Owner};
+    Replicated<UI::Network::NetworkString> networkPlayerName{this, {}, WrittenBy::Owner};
+
+    float GetRigWeight() const { return rigWeight; }
+    /// Written by the owner; elsewhere it does nothing.
+    void SetRigWeight(float weight);
+    const std::string& PlayerName() const { return networkPlayerName.Value().value; }
+    /// Raise the event here at once, then on every other peer through the host.
+    void TriggerDashStart();
+    void TriggerDashEnd();
+    /// On the host: throws the character into ragdoll on every peer, with the last recorded hit.
+    void EnableRagDoll();
+    /// Asks the host to take every peer's copy out of ragdoll.
+    void DisableRagDoll();
+    /// Puts the skin's mesh on the character.
+    void ApplySkinById(const std::string& skinId);
+
+    /// Target of an animation event: a copy of the template at the character's position.
+    SceneObject* Instantiation(const Template& source);
     /// On the host only, destroys the target after the delay.
     void Destruction(SceneObject* target, float delay);
     /// Switches off every collected ragdoll collider below the character's own object.
     void DisableColliders();
+    /// The K key: the owner asks the host for a lethal hit on its own character.
+    void Suicide();
 
     /// The blow or special shot of an attack clip: for a player on every peer, for anyone on the host.
     void Attack();
@@ -131,7 +171,9 @@ public:
     Character::CharacterAnimator* CharacterAnimator() const;
     Character::CharacterAbilityPoints* CharacterAbilityPoints() const;
     Character::WeaponSelector* WeaponSelector() const;
-    CharacterController* Controller() const;
+    ::CharacterController* Controller() const;
+
+    void OnDrawEditorAids(EditorAids& aids) override;
 
 protected:
     void OnEnable() override;
@@ -141,6 +183,7 @@ protected:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnLateFrame() override;
+    void OnDestroy() override;
 
 private:
     void SwitchState();
@@ -149,13 +192,45 @@ private:
     void CreateStrategies();
     void OnAnimationEvent(const AnimationEvent& animationEvent);
 
+    // Network sync
+    void RigWeightChanged(float previous, float current);
+    void EquippedSkinIdChanged(UI::Network::NetworkString previous, UI::Network::NetworkString current);
+    /// The owner's spawn: the energy, the interface, the game start, the listener, the skin and the name.
+    void InitializeOwner();
+    void ApplyEquippedSkinFromCloud();
+    void ApplyDefaultSkin();
+    void SetPlayerNameFromCloud();
+    void ShowOverheadBar();
+    void DashStartRequested();
+    void DashStarted(Packed<std::uint64_t> senderClientId);
+    void DashEndRequested();
+    void DashEnded(Packed<std::uint64_t> senderClientId);
+    void RagDollEnabled(Vector3 hitDirection, float hitForce, WeaponType weaponType);
+    void RagDollDisableRequested();
+    void RagDollDisabled();
+    /// Whether this echo of a dash is the owner's own, which raised its event already.
+    bool IsOwnEcho(std::uint64_t senderClientId) const;
+    bool IsRagDollPart(const Component& part) const { return &part.Object() != &Object(); }
+
+    CallToHost<> TriggerDashStartServerRpc{this, "TriggerDashStartServerRpc", &CharacterBasic::DashStartRequested,
+                                           Sender::Owner};
+    CallToAll<Packed<std::uint64_t>> TriggerDashStartClientRpc{this, "TriggerDashStartClientRpc",
+                                                               &CharacterBasic::DashStarted};
+    CallToHost<> TriggerDashEndServerRpc{this, "TriggerDashEndServerRpc", &CharacterBasic::DashEndRequested,
+                                         Sender::Owner};
+    CallToAll<Packed<std::uint64_t>> TriggerDashEndClientRpc{this, "TriggerDashEndClientRpc",
+                                                             &CharacterBasic::DashEnded};
+    CallToAll<Vector3, float, WeaponType> EnableRagDollClientRpc{this, "EnableRagDollClientRpc",
+                                                                 &CharacterBasic::RagDollEnabled};
+    CallToHost<> DisableRagDollServerRpc{this, "DisableRagDollServerRpc", &CharacterBasic::RagDollDisableRequested};
+    CallToAll<> DisableRagDollClientRpc{this, "DisableRagDollClientRpc", &CharacterBasic::RagDollDisabled};
+
     std::shared_ptr<States::IState> currentState_;
     std::shared_ptr<States::IState> previousState_;
     std::unique_ptr<Strategies::Movement::MovementStrategy> movementStrategy_;
     std::unique_ptr<Strategies::Aim::AimStrategy> aimStrategy_;
     std::unique_ptr<Strategies::Attack::AttackStrategy> attackStrategy_;
     Vector3 previousPosition_{0, 0, 0};
-    float rigWeight_ = 0;
     std::vector<RigidBody*> _ragDollRigidbodies;
     std::vector<Collider*> _ragDollColliders;
 };

@@ -113,6 +113,7 @@ void DeadState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
         character.SetState(std::make_shared<IdleState>(GetCharacterType()));
     }
     if (GetCharacterType() != CharacterType::Player) {
+        character.EnableRagDoll();
         Ref<CharacterBasic> dead = &character;
         Tween::DelayedCall(&character, 5.0f, [dead] {
             if (!dead) return;

@@ -20,13 +20,21 @@
 #include "core/input/CameraService.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Rig.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/net/TransformSync.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/skins/SkinDatabase.h"
+#include "session/hud/HUDManager.h"
+#include "session/hud/OverheadHealthBar.h"
 #include "support/NetworkRig.h"
 
 /// A level with the tracker and an exit zone, characters with a hub and health, and the game-flow hub
@@ -37,6 +45,32 @@ public:
     static constexpr int DeadLayer = 9;
     static constexpr int FloorLayer = 3;
     static constexpr const char* LevelCameraName = "Level Camera";
+
+    /// Two looks for the characters; the first is the default skin, also known by the id the record repair writes.
+    static std::shared_ptr<const General::SkinDatabase> Skins() {
+        static const auto skins = [] {
+            auto db = std::make_shared<General::SkinDatabase>();
+            auto pedestrian = Mesh::Cube(), rival = Mesh::Sphere();
+            db->skins = {{GameData::StarterSkinId, pedestrian}, {"default", pedestrian}, {"rival in red", rival}};
+            return db;
+        }();
+        return skins;
+    }
+
+    /// The name and health bar over another player's character.
+    static Template OverheadBar() {
+        static Template bar("Overhead bar", [](SceneObject& root) {
+            auto& canvas = root.AddComponent<Canvas>();
+            canvas.renderMode = Canvas::Mode::World;
+            auto& overhead = root.AddComponent<UI::OverheadHealthBar>();
+            overhead.healthBarCanvas = &canvas;
+            overhead.healthBarForegroundImage = &root.AddChild("Fill").AddComponent<Image>();
+            auto& name = root.AddChild("Name").AddComponent<Label>();
+            name.SetText("Player");
+            overhead.playerNameText = &name;
+        });
+        return bar;
+    }
 
     /// An animation controller with the names a character's controller provides: a state for each flag on
     /// layer 0, entered at once when its flag is raised, and the aim on layer 1.
@@ -92,8 +126,9 @@ public:
         }
     }
 
-    /// A character with all six companions, animated by the controller above; players can revive each other.
-    /// A player moves by a character controller; an enemy carries a plain capsule and lands on the floor.
+    /// A character with all six companions, animated by the controller above, with a skin and a ragdoll whose head
+    /// is a body of its own; players can revive each other. A player moves by a character controller; an enemy
+    /// carries a plain capsule and lands on the floor.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -119,9 +154,16 @@ public:
                 root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
                 hub.obstacleLayerMask = 1u << FloorLayer;
             }
-            root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            hub.characterMeshRenderer = &root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
+            hub.skinDatabase = Skins();
+            hub.overheadUITemplate = OverheadBar();
+            hub.aimRig = &root.AddComponent<Rig>();
             root.AddComponent<Animator>().SetController(Moves());
             root.AddChild("Spine");
+            auto& head = root.AddChild("Head");
+            head.SetLocalPosition({0, 1.7f, 0});
+            head.AddComponent<SphereCollider>().SetEnabled(false);
+            head.AddComponent<RigidBody>();
             if (type == Character::CharacterType::Player)
                 root.AddComponent<Character::RevivalSystem>().deadPlayerLayer = 1u << DeadLayer;
         });
@@ -142,6 +184,17 @@ public:
     }
     static Template Player() { return CharacterTemplate("Player", Character::CharacterType::Player); }
     static Template Walker() { return CharacterTemplate("Walker", Character::CharacterType::Walker); }
+    /// A walker whose pose travels, with a live ragdoll head that the first frame must switch off.
+    static Template Brute() {
+        static Template brute("Brute", [](SceneObject& root) {
+            CharacterTemplate("Brute", Character::CharacterType::Walker).Build(root);
+            root.AddComponent<TransformSync>();
+            auto& head = *root.Find("Head");
+            head.GetComponent<SphereCollider>()->SetEnabled(true);
+            head.GetComponent<RigidBody>()->SetIsKinematic(false);
+        });
+        return brute;
+    }
 
     /// The menu, whose network manager knows the rig's templates and `extraTemplates`, and the level, which
     /// `furnish` adds to.
@@ -151,7 +204,7 @@ public:
                  [extraTemplates](Scene& s) {
                      auto& manager = s.AddObject("NetworkManager");
                      auto& templates = manager.AddComponent<NetworkController>().networkTemplates;
-                     templates = {Player(), Walker(), Gunner()};
+                     templates = {Player(), Walker(), Gunner(), Brute()};
                      templates.insert(templates.end(), extraTemplates.begin(), extraTemplates.end());
                      s.AddObject("GameManager").AddComponent<Managers::GameManager>();
                      s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
@@ -168,6 +221,9 @@ public:
                      s.AddObject("CameraService").AddComponent<Services::CameraService>();
                      Floor(s, 0);
                      s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                     auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
+                     hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
+                     hud.safeArea = &s.AddObject("Safe Area");
                      auto& tracker = s.AddObject("PlayerTracker");
                      tracker.AddComponent<NetworkedObject>();
                      tracker.AddComponent<Character::PlayerTracker>();
@@ -243,10 +299,10 @@ public:
         RunFor(0.5);
         return id;
     }
-    NetworkedObjectId SpawnEnemy(Vector3 at = {}) {
+    NetworkedObjectId SpawnEnemy(Vector3 at = {}, const Template& enemy = Walker()) {
         NetworkedObjectId id = 0;
         apps.front()->In([&] {
-            SceneObject& o = Instantiate(Walker(), at, Math::Identity);
+            SceneObject& o = Instantiate(enemy, at, Math::Identity);
             o.GetComponent<NetworkedObject>()->Spawn();
             id = o.GetComponent<NetworkedObject>()->Id();
         });

@@ -44,6 +44,8 @@ struct Fighter {
     std::vector<std::string> events;
 
     Fighter() {
+        // The fighter stands apart from any session, so its first frame's ragdoll call has nowhere to go.
+        app.log().ExpectError("DisableRagDollServerRpc cannot be made: there is no network session");
         app.Frame();
         SceneObject& o = *app->FindObject("Fighter");
         points = o.GetComponent<CharacterAbilityPoints>();

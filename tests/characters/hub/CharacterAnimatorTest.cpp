@@ -105,10 +105,11 @@ TEST(CharacterAnimator, APlayerRunsFromIdleOnItsStickOnceItsAnimationStandsInIdl
 
 TEST(CharacterAnimator, BlendFollowsTheSpeedWithinWalkAndRunAndTheAimLayerTheRigWeight) {
     LevelRig rig;
-    rig.Host(1);
+    TestApp& host = rig.Host(1);
     TestApp& client = *rig.apps[1];
     // The client's copy of a host's enemy: no rules run there, so the states below stay.
-    Seen enemy(client, rig.SpawnEnemy({0, 0, 20}));
+    const auto id = rig.SpawnEnemy({0, 0, 20});
+    Seen enemy(client, id);
     const float walk = enemy.points->WalkSpeed(), run = enemy.points->RunSpeed();
 
     struct Case {
@@ -132,13 +133,16 @@ TEST(CharacterAnimator, BlendFollowsTheSpeedWithinWalkAndRunAndTheAimLayerTheRig
         EXPECT_FLOAT_EQ(enemy.animator->GetFloat("Blend"), c.blend) << Raised(*enemy.animator)[0];
         EXPECT_EQ(enemy.animator->GetFloat("Multiplier"), 1) << "an enemy's playback is left alone";
     }
+    // Only the owner may relay a dash; this copy's is refused, which leaves its animation as it is.
+    client.log().ExpectError("[Network] TriggerDashStartServerRpc refused: only the owner of Walker may make it");
     client.In([&] { enemy.hub->SetState(std::make_shared<DashState>(CharacterType::Walker)); });
     client.Frames(2);
     EXPECT_EQ(enemy.animator->GetFloat("Multiplier"), 3);
 
+    // The aim weight is the owner's to set; this copy follows it.
     EXPECT_EQ(enemy.animator->LayerWeight(1), 0);
-    enemy.hub->SetRigWeight(0.6f);
-    client.Frame();
+    host.In([&] { LevelRig::Find<CharacterBasic>(host, id)->SetRigWeight(0.6f); });
+    rig.RunFor(0.5);
     EXPECT_FLOAT_EQ(enemy.animator->LayerWeight(1), 0.6f);
 }
 

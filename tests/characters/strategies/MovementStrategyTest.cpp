@@ -266,6 +266,7 @@ TEST(EnemyMovement, ATurretOnlyStandsStillAndAStateWithoutMovementIsOutOfRange) 
     StrategyRig rig;
     TestApp& host = rig.Host();
     CharacterBasic* turret = rig.SpawnTurret({0, 0, 0});
+    host.log().ExpectWarning("Rigidbody not found in ragdoll");  // its dead state asks for a ragdoll it has not
     host.In([&] {
         MovementStrategy* movement = turret->MovementStrategy();
         ASSERT_TRUE(dynamic_cast<TurretMovementStrategy*>(movement));

@@ -7,7 +7,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "support/TestApp.h"
+#include "support/Offscreen.h"
 
 namespace {
 
@@ -23,16 +23,8 @@ protected:
 
     void SetUp() override {
         std::string error;
-        DisplaySettings settings;
-        settings.width = W;
-        settings.height = H;
-        settings.offscreen = true;
-        settings.vsync = false;
-        display = Display::Open(settings, error);
+        display = OpenOffscreen(t, drawing, W, H, error);
         if (!display) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << error;
-        t->Phase(FramePhase::Draw).Add(&drawing, [this] {
-            display->Renderer().Render(display->Width(), display->Height());
-        });
         SceneObject& o = t->CreateObject("Main Camera");
         o.SetTag("MainCamera");
         camera = &o.AddComponent<Camera>();

@@ -26,6 +26,7 @@
 #include "engine/animation/Rig.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/net/NetworkController.h"
 #include "engine/net/NetworkedObject.h"
 #include "engine/physics/Collider.h"
@@ -582,4 +583,26 @@ TEST_F(SpawnedCharacters, APlayerRevivesAFallenTeamMate) {
             EXPECT_EQ(o->GetComponent<Animator>()->CurrentState(0).name, "Idle");
         });
     }
+}
+
+TEST_F(SpawnedCharacters, AWalkerLandsWalksUpAndStrikesOnItsBlow) {
+    SceneObject* floor = nullptr;
+    for (TestApp* t : {host, client})
+        t->In([&] {
+            floor = &t->app().ActiveScene().AddObject("Floor");
+            floor->SetLayer(Content::GameLayers::Environment);
+            floor->SetPosition({0, -1.5f, 0});
+            floor->AddComponent<BoxCollider>().SetSize({60, 3, 60});
+            floor->AddComponent<NavigationSurface>().layers = Layers::Bit(Content::GameLayers::Environment);
+        });
+    const NetworkedObjectId player = Spawn(PlayerCharacter(), {0, 0, 0}, true);
+    const NetworkedObjectId walker = Spawn(Walker(), {0, 3, 6}, false);
+    RunFor(12);
+    host->In([&] {
+        SceneObject* enemy = Copy(*host, walker);
+        EXPECT_LT(Math::Distance(enemy->Position(), {0, 0, 0}), 2.0f);  // it came to the player
+        EXPECT_NEAR(enemy->Position().y, 0, 0.15f);  // and stands on the floor, as the walkable mesh lies on it
+        auto* health = Copy(*host, player)->GetComponent<Character::HealthSystem>();
+        EXPECT_LT(health->NetworkCurrentHealth(), health->NetworkMaxHealth());  // and struck
+    });
 }

@@ -452,7 +452,6 @@ Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollL
         glow->EnableKeyword("_EMISSION");
         glow->SetColor("_EmissionColor", look.charges * 1.6f);
         renderer.sharedMaterial = glow;
-        h.charges = &renderer;
     }
 
     // The ragdoll: the trunk, the head and two pieces of each limb.

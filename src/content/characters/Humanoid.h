@@ -85,8 +85,6 @@ struct Humanoid {
     Ref<MeshRenderer> item;
     /// The end of the gun's barrel, or the striking end of a melee item.
     Ref<SceneObject> muzzle;
-    /// Glowing charges on the back, when the look has them.
-    Ref<MeshRenderer> charges;
 };
 
 /// Bodies of one build in several colourings and gear, drawn with one material: a character's skins.

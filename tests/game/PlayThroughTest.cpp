@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <typeinfo>
 
 #include "characters/spawning/NetworkEnemySpawner.h"
 #include "characters/states/IState.h"
+#include "characters/weapons/ProjectileSpawner.h"
+#include "characters/weapons/WeaponSelector.h"
 #include "content/Scenes.h"
 #include "core/flow/GameManager.h"
 #include "engine/navigation/Navigation.h"
@@ -35,6 +38,7 @@ public:
         std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
         std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
         ScriptedPlayer bot;
+        std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
     };
 
     Player& AddPlayer() {
@@ -79,6 +83,7 @@ public:
             for (auto& p : players) p->app->In([&] { p->bot.Play(); });
             rig.Frames(1);
             if (frame % 180 == 0) CheckEnemiesReachable();
+            if (frame % 30 == 0) CheckTheDeadAreRemoved(frame / 60.0);
             if (frame % 60 == 0 && getenv("EZ_TRACE"))
                 for (auto& p : players)
                     p->app->In([&] {
@@ -113,6 +118,23 @@ public:
             });
     }
 
+    /// A fallen enemy is removed from every peer some seconds after its death.
+    void CheckTheDeadAreRemoved(double now) {
+        for (auto& p : players)
+            p->app->In([&] {
+                std::map<const Character::CharacterBasic*, double> stillThere;
+                for (auto* c : FindObjectsOfType<Character::CharacterBasic>()) {
+                    auto* h = c->GetComponent<Character::HealthSystem>();
+                    if (c->characterType == Character::CharacterType::Player || !h || !h->NetworkIsDead()) continue;
+                    const auto seen = p->fallen.find(c);
+                    const double since = seen == p->fallen.end() ? now : seen->second;
+                    EXPECT_LT(now - since, 9) << c->Object().Name() << " lies there for good";  // 5 s in its ragdoll, then 3
+                    stillThere[c] = since;
+                }
+                p->fallen = std::move(stillThere);
+            });
+    }
+
     NetworkRig rig;
     std::vector<std::unique_ptr<Player>> players;
 };
@@ -136,6 +158,75 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     EXPECT_GT(after.money, before.money);
     EXPECT_LT(after.currentEnergy, before.currentEnergy);
     EXPECT_GE(after.kills, 40);
+}
+
+TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
+    Player& host = AddPlayer();
+    Player& client = AddPlayer();
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "the client never arrived";
+    rig.RunFor(1);
+    // Both see both players, and the enemies of the first area.
+    for (Player* p : {&host, &client}) {
+        p->app->In([&] {
+            int count = 0;
+            for (auto* c : FindObjectsOfType<Character::CharacterBasic>())
+                count += c->characterType == Character::CharacterType::Player;
+            EXPECT_EQ(count, 2);
+        });
+    }
+    // What the client's player does, as the client sees it: dashes, and shots in each weapon mode.
+    int dashes = 0;
+    std::set<Character::WeaponType> modes;
+    Tracked listener;
+    client.app->In([&] {
+        Character::CharacterBasic* self = ScriptedPlayer::Own();
+        ASSERT_NE(self, nullptr);
+        self->OnDashStart.Add(&listener, [&] { ++dashes; });
+        auto* spawner = self->GetComponent<Pooling::Spawners::ProjectileSpawner>();
+        auto* selector = self->GetComponent<Character::WeaponSelector>();
+        spawner->OnProjectileSpawned.Add(&listener, [&modes, selector] { modes.insert(selector->CurrentWeapon()); });
+        spawner->OnSpecialAttackProjectileSpawned.Add(&listener,
+                                                      [&modes] { modes.insert(Character::WeaponType::Explosive); });
+    });
+    // The order in which the gates drop on the client.
+    std::vector<std::string> dropped;
+    auto watchGates = [&] {
+        client.app->In([&] {
+            for (const char* gate : {"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"}) {
+                SceneObject* o = Application::Current().FindObject(gate);
+                const bool down = !o || !o->ActiveSelf();
+                if (down && std::find(dropped.begin(), dropped.end(), gate) == dropped.end()) dropped.push_back(gate);
+            }
+        });
+    };
+    bool won = false;
+    host.app->In([&] {
+        auto game = Managers::GameManager::Instance();
+        game->OnGameVictory.Add(&*game, [&] { won = true; });
+    });
+    EXPECT_TRUE(PlayUntil(6 * 60, [&] {
+        watchGates();
+        return won;
+    })) << "no victory";
+    EXPECT_EQ(dropped, (std::vector<std::string>{"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"}));
+    EXPECT_GT(dashes, 0);
+    EXPECT_EQ(modes.size(), 3u) << "pistol, automatic and explosive shots; seen " << modes.count(Character::WeaponType::Pistol) << modes.count(Character::WeaponType::Smg) << modes.count(Character::WeaponType::Explosive);
+    // No enemy is standing on either peer when the players reach the exit.
+    for (Player* p : {&host, &client}) EXPECT_TRUE(p->app->In([] { return ScriptedPlayer::Enemies().empty(); }));
+    EXPECT_TRUE(PlayUntil(6, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
+    for (Player* p : {&host, &client}) {
+        const GameData record = Record(*p);
+        EXPECT_EQ(record.totalGamesPlayed, 1);
+        EXPECT_EQ(record.currentEnergy, 20);
+    }
+    // Victory is the host's: only it wins and moves on a level.
+    EXPECT_EQ(Record(host).wins, 1);
+    EXPECT_EQ(Record(host).currentLevel, 2);
+    EXPECT_GT(Record(host).kills + Record(client).kills, 40);
+    EXPECT_GT(Record(client).kills, 0);
 }
 
 }  // namespace

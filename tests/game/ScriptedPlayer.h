@@ -80,9 +80,12 @@ public:
         Stick(GamepadStick::Left, ToStick(move));
         Stick(GamepadStick::Right, ToStick(aim));
         Press(GamepadButton::South, dash && moves);
-        ++frame_;
-        Press(GamepadButton::RightShoulder,
-              enemy && points && points->SpecialAttackAbilityLevel() >= 1 && frame_ % 300 == 0 && Crowded(at));
+        // The special attack now and then, when it is ready and enemies press close.
+        const bool special = enemy && points && points->SpecialAttackAbilityLevel() >= 1 && specialRest_ <= 0 &&
+                             Crowded(at) && moves;
+        if (special) specialRest_ = 360;
+        --specialRest_;
+        Press(GamepadButton::RightShoulder, special);
         Press(GamepadButton::LeftShoulder, enemy && points && points->AkimboAbilityLevel() >= 1);
         Hold(GamepadButton::West, revive);
     }
@@ -186,5 +189,5 @@ private:
     bool reviveHeld_ = false;
     int strafe_ = 1;
     int strafeFrames_ = 90;
-    int frame_ = 0;
+    int specialRest_ = 0;
 };

@@ -31,6 +31,13 @@ constexpr Vector2 LeftStickAt{230, 230}, RightStickAt{-250, 250};
 constexpr float DashSize = 160, AbilitySize = 140;
 constexpr Vector2 DashAt{-540, 140}, PipsAt{-540, 252}, SpecialAt{-520, 375}, AkimboAt{-330, 520}, ReviveAt{-780, 170};
 
+/// A rectangle whose `centre` is given from the point `anchor` of its parent.
+RectTransform& Centred(SceneObject& parent, std::string name, Vector2 anchor, Vector2 size, Vector2 centre) {
+    RectTransform& rect = Box(parent, std::move(name), anchor, size, centre);
+    rect.pivot = Middle;
+    return rect;
+}
+
 Image& Decoration(Image& image) {
     image.raycastTarget = false;
     return image;
@@ -39,7 +46,7 @@ Image& Decoration(Image& image) {
 /// A small keycap that names the keyboard key of a control, straddling its lower edge.
 void KeyCap(SceneObject& control, const std::string& key) {
     const float width = 30 + 15 * static_cast<float>(key.size());
-    Image& cap = Decoration(Panel(control, "Key", {0.5f, 0}, {width, 38}, {0, 4}, Palette::Night, 12));
+    Image& cap = Decoration(Panel(control, "Key", {0.5f, 0}, {width, 38}, {0, -16}, Palette::Night, 12));
     Text(cap.Object(), key, 24, Palette::Text);
 }
 
@@ -53,8 +60,7 @@ struct RoundButton {
 };
 RoundButton ThumbButton(SceneObject& parent, const char* name, const char* control, const char* word,
                         const std::string& key, Color color, float size, Vector2 anchor, Vector2 at) {
-    RectTransform& rect = Box(parent, name, anchor, {size, size}, at);
-    SceneObject& object = rect.Object();
+    SceneObject& object = Centred(parent, name, anchor, {size, size}, at).Object();
     object.AddComponent<Image>().color = Color{0, 0, 0, 0};
     object.AddComponent<OnScreenButton>().control = control;
     Image& ring = Decoration(Panel(object, "Ring", Middle, {size, size}, {}, Color::White(), size * 0.5f));
@@ -75,7 +81,10 @@ RoundButton ThumbButton(SceneObject& parent, const char* name, const char* contr
 /// A thumb stick in a bottom corner, sent to the on-screen control `control`, with the keys that do the same.
 void Stick(SceneObject& parent, const char* name, const char* control, Vector2 anchor, Vector2 at,
            const std::string& keys) {
-    Image& base = Panel(parent, name, anchor, {StickSize, StickSize}, at, StickBase, StickSize * 0.5f);
+    SceneObject& holder = Centred(parent, name, anchor, {StickSize, StickSize}, at).Object();
+    Image& base = holder.AddComponent<Image>();
+    base.color = StickBase;
+    base.cornerRadius = StickSize * 0.5f;
     Decoration(Panel(base.Object(), "Rim", Middle, {StickSize, StickSize}, {}, Palette::PanelEdge, StickSize * 0.5f))
         .outline = 4;
     Image& knob = Decoration(Panel(base.Object(), "Knob", Middle, {130, 130}, {}, Color::Rgb(0xf4f6fb, 0.85f), 65));
@@ -87,7 +96,7 @@ void Stick(SceneObject& parent, const char* name, const char* control, Vector2 a
 }
 
 void HealthBarAt(SceneObject& root) {
-    Image& frame = Decoration(Panel(root, "Health Bar", TopLeft, {560, 44}, {Margin + 280, -Margin - 22}, Track, 22));
+    Image& frame = Decoration(Panel(root, "Health Bar", TopLeft, {560, 44}, {Margin, -Margin}, Track, 22));
     Image& fill = Decoration(Panel(frame.Object(), "Health Fill", Middle, {546, 30}, {}, Palette::Teal, 15));
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
@@ -95,7 +104,7 @@ void HealthBarAt(SceneObject& root) {
 }
 
 void DashPips(SceneObject& root) {
-    RectTransform& row = Box(root, "Dash Pips", BottomRight, {150, 18}, PipsAt);
+    RectTransform& row = Centred(root, "Dash Pips", BottomRight, {150, 18}, PipsAt);
     auto& indicator = row.Object().AddComponent<RemainingDashIndicator>();
     Ref<Image>* pips[] = {&indicator.dashIndicator1, &indicator.dashIndicator2, &indicator.dashIndicator3};
     for (int i = 0; i < 3; ++i) {
@@ -127,7 +136,7 @@ void AbilityButtons(SceneObject& root) {
     d.dashButtonIcon = &dash.face;
 
     // Shown only while a fallen team-mate is in reach; its holder polls for that.
-    RectTransform& holder = Box(root, "Revive Holder", BottomRight, {AbilitySize, AbilitySize}, ReviveAt);
+    RectTransform& holder = Centred(root, "Revive Holder", BottomRight, {AbilitySize, AbilitySize}, ReviveAt);
     auto revive =
         ThumbButton(holder.Object(), "Revive", "Revive", "REVIVE", "E", Palette::Mint, AbilitySize, Middle, {});
     revive.object.SetActive(false);
@@ -135,8 +144,8 @@ void AbilityButtons(SceneObject& root) {
 }
 
 void QuitButton(SceneObject& root) {
-    Button& quit = MenuButton(root, "Quit", "QUIT", TopRight, {170, 72}, {-Margin - 85, -Margin - 36},
-                              Palette::PanelEdge, nullptr);
+    Button& quit =
+        MenuButton(root, "Quit", "QUIT", TopRight, {170, 72}, {-Margin, -Margin}, Palette::PanelEdge, nullptr);
     quit.Object().AddComponent<UI::QuitToMenuButton>().quitButton = &quit;
 }
 
@@ -144,11 +153,11 @@ void QuitButton(SceneObject& root) {
 Button& DiamondButton(SceneObject& parent) {
     Image& face = Panel(parent, "Revive With Diamonds", Middle, {420, 120}, {}, Palette::Accent, 60);
     SceneObject& object = face.Object();
-    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 46}, {-74, 34});
+    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 42}, {-74, 14});
     Text(cost.Object(), "", 38, Palette::Night, TextAnchor::MiddleRight);
-    RectTransform& unit = Box(object, "Unit", {0.5f, 0}, {200, 46}, {70, 34});
+    RectTransform& unit = Box(object, "Unit", {0.5f, 0}, {200, 42}, {70, 14});
     Text(unit.Object(), "DIAMONDS", 30, Palette::Night, TextAnchor::MiddleLeft);
-    RectTransform& word = Box(object, "Word", {0.5f, 1}, {400, 56}, {0, -36});
+    RectTransform& word = Box(object, "Word", {0.5f, 1}, {400, 50}, {0, -12});
     Text(word.Object(), "REVIVE", 46, Palette::Text);
     auto& button = object.AddComponent<Button>();
     button.targetGraphic = &face;
@@ -168,9 +177,9 @@ void SecondChancePanel(SceneObject& root) {
     // Dims the level without taking pointers, so the quit button stays usable.
     Decoration(Blocker(panel));
     Image& window = Panel(panel, "Offer Window", Middle, {820, 640});
-    RectTransform& title = Box(window.Object(), "Title", {0.5f, 1}, {760, 80}, {0, -70});
+    RectTransform& title = Box(window.Object(), "Title", {0.5f, 1}, {760, 80}, {0, -40});
     Text(title.Object(), "SECOND CHANCE", 64, Palette::Accent);
-    RectTransform& hint = Box(window.Object(), "Hint", {0.5f, 1}, {760, 50}, {0, -132});
+    RectTransform& hint = Box(window.Object(), "Hint", {0.5f, 1}, {760, 50}, {0, -126});
     Text(hint.Object(), "Everyone is down. Get back up at full health!", 32, Palette::Muted);
 
     RectTransform& clock = Box(window.Object(), "Countdown", Middle, {210, 210}, {0, 20});
@@ -184,7 +193,7 @@ void SecondChancePanel(SceneObject& root) {
     Label& seconds = Text(number.Object(), "10", 96, Palette::Text);
 
     // Room for two choices side by side: the advert's button is added beside this one.
-    RectTransform& choices = Box(window.Object(), "Choices", {0.5f, 0}, {760, 130}, {0, 105});
+    RectTransform& choices = Box(window.Object(), "Choices", {0.5f, 0}, {760, 130}, {0, 60});
     offer.reviveWithDiamondButton = &DiamondButton(choices.Object());
     offer.secondChanceUI = &panel;
     offer.timerText = &seconds;

@@ -23,6 +23,7 @@ constexpr float Margin = 40;
 constexpr Vector2 BottomLeft{0, 0}, BottomRight{1, 0}, TopLeft{0, 1}, TopRight{1, 1}, Middle{0.5f, 0.5f};
 constexpr Color Track = Color::Rgb(0x121826, 0.78f);
 constexpr Color StickBase = Color::Rgb(0x1c2538, 0.5f);
+constexpr Color FullCharge{1, 0.92156863f, 0.015686275f, 1};
 
 // The thumb controls sit in the bottom corners, centres given from the corner; every one is at least
 // 140 canvas units across (about 1 cm on a phone) and kept a thumb's width from its neighbours.
@@ -110,7 +111,8 @@ void DashPips(SceneObject& root) {
     for (int i = 0; i < 3; ++i) {
         Image& track = Decoration(
             Panel(row.Object(), "Pip " + std::to_string(i + 1), Middle, {44, 16}, {(i - 1) * 52.0f, 0}, Track, 8));
-        Image& fill = Decoration(Panel(track.Object(), "Charge", Middle, {44, 16}, {}, Color::White(), 8));
+        // Yellow as the indicator shows a full charge: a character starts with all three.
+        Image& fill = Decoration(Panel(track.Object(), "Charge", Middle, {44, 16}, {}, FullCharge, 8));
         fill.type = Image::Type::Filled;
         fill.fillMethod = Image::FillMethod::Horizontal;
         *pips[i] = &fill;
@@ -153,9 +155,9 @@ void QuitButton(SceneObject& root) {
 Button& DiamondButton(SceneObject& parent) {
     Image& face = Panel(parent, "Revive With Diamonds", Middle, {420, 120}, {}, Palette::Accent, 60);
     SceneObject& object = face.Object();
-    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 42}, {-74, 14});
+    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 42}, {-115, 14});
     Text(cost.Object(), "", 38, Palette::Night, TextAnchor::MiddleRight);
-    RectTransform& unit = Box(object, "Unit", {0.5f, 0}, {200, 42}, {70, 14});
+    RectTransform& unit = Box(object, "Unit", {0.5f, 0}, {200, 42}, {44, 14});
     Text(unit.Object(), "DIAMONDS", 30, Palette::Night, TextAnchor::MiddleLeft);
     RectTransform& word = Box(object, "Word", {0.5f, 1}, {400, 50}, {0, -12});
     Text(word.Object(), "REVIVE", 46, Palette::Text);

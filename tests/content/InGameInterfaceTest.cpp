@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "content/input/PlayerActions.h"
+#include "core/input/InputManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Controls.h"
@@ -73,7 +77,7 @@ TEST(InGameInterface, ItsControlsStayOnScreenAndApartFrom4By3To20By9) {
     }
 }
 
-TEST(InGameInterface, EachActionButtonShowsItsKeyAndDrivesItsOnScreenControl) {
+TEST(InGameInterface, EachActionButtonShowsItsKeyAndIsBoundToItsOnScreenControl) {
     TestApp t(Level());
     Build(t);
     for (auto [name, control, key] : {std::tuple{"Akimbo", "Akimbo", "Q"}, std::tuple{"Special", "Special", "SHIFT"},
@@ -89,6 +93,44 @@ TEST(InGameInterface, EachActionButtonShowsItsKeyAndDrivesItsOnScreenControl) {
     EXPECT_EQ(t->FindObject("Left Stick")->GetComponent<OnScreenStick>()->control, "LeftStick");
     EXPECT_EQ(t->FindObject("Right Stick")->GetComponent<OnScreenStick>()->control, "RightStick");
     EXPECT_EQ(t->FindObject("Second Chance Panel"), nullptr) << "hidden until everyone is down";
+}
+
+TEST(InGameInterface, ItsThumbControlsReachThePlayersInput) {
+    TestApp t({{"Level 1", [](Scene& s) {
+                    SceneObject& input = s.AddObject("InputManager");
+                    input.AddComponent<PlayerInput>().actions = Content::PlayerActions();
+                    input.AddComponent<Services::InputManager>();
+                    Content::LevelInterface(s);
+                }}});
+    Build(t);
+    auto& input = *Services::InputManager::Instance();
+    auto centre = [&](const char* name) {
+        UiSystem::Current().Layout();
+        SceneObject* o = t->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<RectTransform>()->ScreenRect().Center() : Vector2{-1, -1};
+    };
+    auto press = [&](Vector2 at) {
+        InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseDown, at));
+        t.Frame();
+    };
+    auto release = [&](Vector2 at) {
+        InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseUp, at));
+        t.Frame();
+    };
+    int akimbo = 0;
+    input.OnAkimboPressed.Add(&input, [&] { ++akimbo; });
+    press(centre("Akimbo"));
+    release(centre("Akimbo"));
+    EXPECT_EQ(akimbo, 1);
+
+    const Vector2 stick = centre("Left Stick");
+    press(stick);
+    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseMove, stick + Vector2{0, 200}));
+    t.Frame();
+    EXPECT_GT(input.moveInput.y, 0.9f) << "pushed up";
+    release(stick + Vector2{0, 200});
+    EXPECT_EQ(input.moveInput, (Vector2{0, 0}));
 }
 
 TEST(InGameInterface, DrawsTheHealthBarAndOnceShownTheOffer) {

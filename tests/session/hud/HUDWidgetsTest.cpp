@@ -126,6 +126,19 @@ struct HudRig : LevelRig {
     }
 };
 
+/// A guest alone in the level, holding `diamonds`, whose character has just fallen: the offer is up.
+struct FallenGuest : HudRig {
+    NetworkedObjectId id;
+    TestApp& client;
+    SecondChanceOffer& offer;
+
+    explicit FallenGuest(std::int64_t diamonds = 0)
+        : HudRig(1), id(SpawnPlayer(1)), client(Device(1)), offer(Widget<SecondChanceOffer>(client)) {
+        SetDiamonds(client, diamonds);
+        Hurt(id, 999);
+    }
+};
+
 /// Whether a button and its background show it can be used.
 bool Available(const Ref<Button>& icon, const Ref<Image>& background) {
     EXPECT_EQ(background->color, icon->interactable ? Color::White() : Gray);
@@ -265,11 +278,10 @@ TEST(HUDWidgets, TheReviveButtonShowsWhileAFallenTeamMateIsInReach) {
 }
 
 TEST(HUDWidgets, TheOfferCountsDownFromTenOnceHoweverOftenEveryoneIsDownAndThenIsUsed) {
-    HudRig rig(1);
-    const NetworkedObjectId id = rig.SpawnPlayer(1);
-    TestApp& client = rig.Device(1);
-    auto& offer = HudRig::Widget<SecondChanceOffer>(client);
-    rig.Hurt(id, 999);
+    FallenGuest rig;
+    const NetworkedObjectId id = rig.id;
+    TestApp& client = rig.client;
+    SecondChanceOffer& offer = rig.offer;
     ASSERT_TRUE(offer.secondChanceUI->ActiveSelf());
     std::vector<std::string> shown{offer.timerText->Text()};
     EXPECT_NEAR(offer.countdownImage->fillAmount, 0.95f, 0.01f);  // half a second has passed
@@ -291,12 +303,10 @@ TEST(HUDWidgets, TheOfferCountsDownFromTenOnceHoweverOftenEveryoneIsDownAndThenI
 }
 
 TEST(HUDWidgets, ADiamondReviveNeedsFiveDiamondsAndRaisesThePlayerAtFullHealth) {
-    HudRig rig(1);
-    const NetworkedObjectId id = rig.SpawnPlayer(1);
-    TestApp& client = rig.Device(1);
-    auto& offer = HudRig::Widget<SecondChanceOffer>(client);
-    rig.SetDiamonds(client, 4);
-    rig.Hurt(id, 999);
+    FallenGuest rig(4);
+    const NetworkedObjectId id = rig.id;
+    TestApp& client = rig.client;
+    SecondChanceOffer& offer = rig.offer;
     const float left = offer.countdownImage->fillAmount;
     rig.On(client, [&] { offer.reviveWithDiamondButton->onClick.Raise(); });
     EXPECT_EQ(HudRig::Toasts(client), std::vector<std::string>{"Not enough diamonds!"});
@@ -313,12 +323,9 @@ TEST(HUDWidgets, ADiamondReviveNeedsFiveDiamondsAndRaisesThePlayerAtFullHealth) 
 }
 
 TEST(HUDWidgets, ARevivedPlayerLosesThePanelAndIsNeverCharged) {
-    HudRig rig(1);
-    const NetworkedObjectId id = rig.SpawnPlayer(1);
-    TestApp& client = rig.Device(1);
-    auto& offer = HudRig::Widget<SecondChanceOffer>(client);
-    rig.SetDiamonds(client, 5);
-    rig.Hurt(id, 999);
+    FallenGuest rig(5);
+    TestApp& client = rig.client;
+    SecondChanceOffer& offer = rig.offer;
     ASSERT_TRUE(offer.secondChanceUI->ActiveSelf());
     // Raised another way, as a watched advert does: the host's revive marks the chance used.
     HealthSystem& health = HudRig::Health(client);

@@ -26,7 +26,7 @@ constexpr Color StickBase = Color::Rgb(0x1c2538, 0.5f);
 constexpr Color FullCharge{1, 0.92156863f, 0.015686275f, 1};
 
 // The thumb controls sit in the bottom corners, centres given from the corner; every one is at least
-// 140 canvas units across (about 1 cm on a phone) and kept a thumb's width from its neighbours.
+// 140 canvas units across (about 1 cm on a phone) and none touches another.
 constexpr float StickSize = 300;
 constexpr Vector2 LeftStickAt{230, 230}, RightStickAt{-250, 250};
 constexpr float DashSize = 160, AbilitySize = 140;
@@ -39,6 +39,7 @@ RectTransform& Centred(SceneObject& parent, std::string name, Vector2 anchor, Ve
     return rect;
 }
 
+/// Drawn only: pointers pass through it to the control beneath.
 Image& Decoration(Image& image) {
     image.raycastTarget = false;
     return image;

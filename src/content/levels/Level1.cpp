@@ -5,6 +5,7 @@
 #include "characters/spawning/NetworkEnemySpawner.h"
 #include "content/characters/GameLayers.h"
 #include "content/input/PlayerActions.h"
+#include "content/ui/InGameInterface.h"
 #include "content/ui/Palette.h"
 #include "content/world/LevelKit.h"
 #include "content/world/Props.h"
@@ -267,6 +268,8 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     auto& zone = exit.AddComponent<BoxCollider>();
     zone.SetSize({5, 2, 5});
     zone.SetIsTrigger(true);
+
+    LevelInterface(scene);
 }
 
 }  // namespace Content

@@ -1,5 +1,7 @@
 #include "content/characters/CharacterTemplates.h"
 
+#include <cstdint>
+
 #include "characters/health/HealthSystem.h"
 #include "characters/health/RevivalSystem.h"
 #include "characters/hub/CharacterAbilityPoints.h"
@@ -134,25 +136,38 @@ MotionStyle StyleOf(Kind kind) {
 }
 
 const std::vector<Skin>& PlayerSkins() {
+    // Seen from above a player is mostly helmet, shoulders and backpack, so each skin sets those apart: the
+    // shirt and helmet colours differ between any two, and none takes an enemy's green, purple or hazard yellow.
     static const std::vector<Skin> skins = [] {
         const HumanoidLook base = LookOf(Kind::Player);
-        auto dressed = [&](Color shirt, Color pants, Color helmet, Color gear) {
+        struct Dress {
+            const char* id;
+            std::uint32_t shirt, sleeves, pants, helmet, gear;
+            bool backpack = true;
+        };
+        const Dress dresses[] = {
+            {"crimson", 0xc8323c, 0xc8323c, 0x1f1f24, 0x1f1f24, 0x3a3a42},
+            {"arctic", 0xe8eef5, 0xe8eef5, 0x7d8aa0, 0x7fd3ff, 0x55627a},
+            {"desert", 0xc9a66b, 0xc9a66b, 0x6b5337, 0xe8d3a2, 0x4a3826},
+            {"midnight", 0x1d2440, 0x1d2440, 0x10131f, 0xff7a1a, 0x2a3252},
+            {"ember", 0xf07a22, 0x2a2a30, 0x2a2a30, 0xf4f6fb, 0x5a3a22, false},
+            {"rose", 0xe86aa8, 0xf4f6fb, 0x4a2a3c, 0x2b2b33, 0x8a3a62},
+            {"steel", 0x8a94a6, 0x5b6478, 0x3a404e, 0xe5484d, 0x2a2f3a, false},
+            {"lagoon", 0x1fb5b0, 0x1fb5b0, 0x0f4a52, 0x1d2440, 0x0f3a40},
+            {"onyx", 0x232328, 0x232328, 0x151518, 0xffc23d, 0x3a3a42},
+        };
+        std::vector<Skin> list{{GameData::StarterSkinId, base}};
+        for (const Dress& d : dresses) {
             HumanoidLook look = base;
-            look.shirt = look.sleeves = shirt;
-            look.pants = pants;
-            look.accent = helmet;
-            look.gear = gear;
-            return look;
-        };
-        return std::vector<Skin>{
-            {GameData::StarterSkinId, base},
-            {"crimson",
-             dressed(Color::Rgb(0xc8323c), Color::Rgb(0x1f1f24), Color::Rgb(0x1f1f24), Color::Rgb(0x3a3a42))},
-            {"arctic", dressed(Color::Rgb(0xe8eef5), Color::Rgb(0x7d8aa0), Color::Rgb(0x7fd3ff), Color::Rgb(0x55627a))},
-            {"desert", dressed(Color::Rgb(0xc9a66b), Color::Rgb(0x6b5337), Color::Rgb(0xe8d3a2), Color::Rgb(0x4a3826))},
-            {"midnight",
-             dressed(Color::Rgb(0x1d2440), Color::Rgb(0x10131f), Color::Rgb(0xff7a1a), Color::Rgb(0x2a3252))},
-        };
+            look.shirt = Color::Rgb(d.shirt);
+            look.sleeves = Color::Rgb(d.sleeves);
+            look.pants = Color::Rgb(d.pants);
+            look.accent = Color::Rgb(d.helmet);
+            look.gear = Color::Rgb(d.gear);
+            look.backpack = d.backpack;
+            list.push_back({d.id, look});
+        }
+        return list;
     }();
     return skins;
 }

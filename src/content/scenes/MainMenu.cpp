@@ -301,7 +301,7 @@ void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDis
 
     std::vector<SceneObject*> panels{&PlayPanel(safe, manager, discovery)};
     Menu::UpgradesTab(TabPanel(safe, "Upgrades Panel"));
-    Menu::SkinsTab(TabPanel(safe, "Skins Panel"));
+    Menu::SkinsTab(scene, TabPanel(safe, "Skins Panel"));
     Menu::ShopTab(TabPanel(safe, "Shop Panel"));
     for (const char* name : {"Upgrades Panel", "Skins Panel", "Shop Panel"}) panels.push_back(safe.Find(name));
     SceneObject& settings = SettingsWindow(root);

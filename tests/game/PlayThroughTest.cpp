@@ -164,7 +164,9 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     EXPECT_EQ(after.wins, before.wins + 1);
     EXPECT_EQ(after.currentLevel, 2);
     EXPECT_EQ(after.totalGamesPlayed, before.totalGamesPlayed + 1);
-    EXPECT_GT(after.money, before.money);
+    // Two or three wins buy the first skin (18,000).
+    EXPECT_GE((after.money - before.money) * 3, 18000);
+    EXPECT_LT(after.money - before.money, 18000);
     EXPECT_LT(after.currentEnergy, before.currentEnergy);
     EXPECT_GE(after.kills, 40);
 }
@@ -240,6 +242,7 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
     EXPECT_EQ(Record(host).currentLevel, 2);
     EXPECT_GT(Record(host).kills + Record(client).kills, 40);
     EXPECT_GT(Record(client).kills, 0);
+    EXPECT_GT(Record(client).money, 0) << "the client earns by the damage it deals";
 }
 
 /// Whether the second-chance panel is up on this device.

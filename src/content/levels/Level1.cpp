@@ -162,6 +162,29 @@ NetworkSpawnArea& Area(Scene& scene, const AreaShape& shape, float inset, SpawnM
     return area;
 }
 
+/// The land the depot stands in: a field with pines all round, so the view never ends in a void.
+void Surroundings(Scene& scene) {
+    SceneObject& field = scene.AddObject("Field");
+    field.SetLocalPosition({0, -0.03f, 60});
+    auto& renderer = field.AddComponent<MeshRenderer>();
+    renderer.mesh = Mesh::Plane({260, 320});
+    renderer.sharedMaterial = std::make_shared<Material>(Color::Rgb(0x6f7d4e));
+    // Pines in loose rows outside the walls, placed by a fixed rule so every peer sees the same wood.
+    std::uint32_t seed = 20261230;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 140; ++i) {
+        const float z = -24 + next() * 176;
+        const float side = next() < 0.5f ? -1.0f : 1.0f;
+        const float x = side * (18 + next() * 34);
+        Pine(scene, {x, 0, z}, 4 + next() * 4);
+    }
+    for (int i = 0; i < 24; ++i) Pine(scene, {-30 + next() * 60, 0, -10 - next() * 18}, 4 + next() * 3);
+    for (int i = 0; i < 24; ++i) Pine(scene, {-30 + next() * 60, 0, 132 + next() * 20}, 4 + next() * 3);
+}
+
 void Cameras(Scene& scene) {
     SceneObject& camera = scene.AddObject("Main Camera");
     camera.SetTag("MainCamera");
@@ -206,6 +229,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     input.AddComponent<Services::InputManager>();
     Props::Sun(scene, {50, -30, 0});
     Cameras(scene);
+    Surroundings(scene);
     Interface(scene);
 
     Enclose(scene, Yard, nullptr, true);

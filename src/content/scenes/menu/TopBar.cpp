@@ -41,8 +41,8 @@ void Lobby(SceneObject& bar, PlayGamesAuthenticator& signIn, SceneObject& profil
     nameRect.anchoredPosition = {(nameLeft - nameRight) * 0.5f, 0};
     name.fontSize = 34;
     name.alignment = TextAnchor::MiddleLeft;
-    name.wrap = false;
-    name.shrinkToFit = true;
+    name.lineSpacing = 0.85f;
+    name.shrinkToFit = true;                   // a long name takes two lines before it gets smaller
     auto save = CloudSaveManager::Instance();  // kept from an earlier visit, with the name it loaded
     name.SetText(save ? save->GetCurrentGameData().playerName : GameData{}.playerName);
     Text(Box(face, "Caption", {0, 0}, {HalfWidth - nameLeft - nameRight, 30}, {nameLeft, 8}).Object(), "VIEW PROFILE",
@@ -81,7 +81,7 @@ void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& free
     box.anchoredPosition.y = 13;
     value.fontSize = 36;
     RectTransform& hint = Box(chip, "Energy Hint", {0, 0.5f}, {box.sizeDelta.x, 26}, {box.anchoredPosition.x, -20});
-    Label& countdown = Text(hint.Object(), "", 20, Palette::Muted, TextAnchor::MiddleLeft);
+    Label& countdown = Text(hint.Object(), "", 22, Palette::Muted, TextAnchor::MiddleLeft);
     countdown.wrap = false;
     countdown.shrinkToFit = true;
     Button& add = MenuButton(chip, "Add Energy", "+", {1, 0.5f}, {RowHeight - 16, RowHeight - 16}, {-8, 0},
@@ -94,17 +94,17 @@ void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& free
     counter.networkUI = &network;
 }
 
-/// Money, diamonds and upgrade tokens side by side.
+/// Money, diamonds and upgrade tokens side by side, each chip as wide as its numbers tend to grow.
 void Balances(SceneObject& bar) {
-    constexpr float gap = 10;
-    constexpr Vector2 size{(BarSize.x - 2 * gap) / 3, 76};
-    const float y = -(BarSize.y - size.y);
+    constexpr float gap = 10, height = 76;
+    constexpr float money = 250, diamonds = 220, tokens = BarSize.x - money - diamonds - 2 * gap;
+    const float y = -(BarSize.y - height);
     bar.AddComponent<General::MoneyCounter>().moneyText =
-        &Wallet::BalanceChip(bar, "Money", Currency::Money, {0, 1}, size, {0, y});
+        &Wallet::BalanceChip(bar, "Money", Currency::Money, {0, 1}, {money, height}, {0, y});
     bar.AddComponent<General::DiamondsCounter>().diamondText =
-        &Wallet::BalanceChip(bar, "Diamonds", Currency::Diamonds, {0, 1}, size, {size.x + gap, y});
-    bar.AddComponent<General::UpgradeTokenCounter>().upgradeTokenText =
-        &Wallet::BalanceChip(bar, "Tokens", Currency::Tokens, {0, 1}, size, {2 * (size.x + gap), y});
+        &Wallet::BalanceChip(bar, "Diamonds", Currency::Diamonds, {0, 1}, {diamonds, height}, {money + gap, y});
+    bar.AddComponent<General::UpgradeTokenCounter>().upgradeTokenText = &Wallet::BalanceChip(
+        bar, "Tokens", Currency::Tokens, {0, 1}, {tokens, height}, {money + diamonds + 2 * gap, y});
 }
 
 }  // namespace

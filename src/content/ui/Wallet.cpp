@@ -70,8 +70,11 @@ Modal ModalWindow(SceneObject& canvas, std::string name, Vector2 size, std::stri
     root.AddComponent<RectTransform>().Stretch();
     Blocker(root);
     Image& window = Panel(root, "Window", {0.5f, 0.5f}, size);
-    Text(Box(window.Object(), "Title", {0.5f, 1}, {size.x - 200, 90}, {0, -30}).Object(), std::move(title), 54,
-         Palette::Text);
+    // The title keeps clear of the close button in the corner.
+    Label& heading = Text(Box(window.Object(), "Title", {0.5f, 1}, {size.x - 250, 90}, {0, -30}).Object(),
+                          std::move(title), 54, Palette::Text);
+    heading.wrap = false;
+    heading.shrinkToFit = true;
     auto& popup = root.AddComponent<UI::Animator::PopupAnimator>();
     popup.itemsToPopUp = std::vector<Ref<RectTransform>>{window.GetComponent<RectTransform>()};
     popup.duration = 0.3f;

@@ -80,8 +80,8 @@ void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& free
     box.sizeDelta = {box.sizeDelta.x - (RowHeight - 6), 44};
     box.anchoredPosition.y = 13;
     value.fontSize = 36;
-    RectTransform& hint = Box(chip, "Energy Hint", {0, 0.5f}, {box.sizeDelta.x, 26}, {box.anchoredPosition.x, -20});
-    Label& countdown = Text(hint.Object(), "", 22, Palette::Muted, TextAnchor::MiddleLeft);
+    RectTransform& hint = Box(chip, "Energy Hint", {0, 0.5f}, {box.sizeDelta.x, 28}, {box.anchoredPosition.x, -20});
+    Label& countdown = Text(hint.Object(), "", 24, Palette::Muted, TextAnchor::MiddleLeft);
     countdown.wrap = false;
     countdown.shrinkToFit = true;
     Button& add = MenuButton(chip, "Add Energy", "+", {1, 0.5f}, {RowHeight - 16, RowHeight - 16}, {-8, 0},

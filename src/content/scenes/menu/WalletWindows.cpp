@@ -111,10 +111,9 @@ Wallet::Modal BonusCoinWindow(SceneObject& canvas) {
     Wallet::Modal modal = Wallet::ModalWindow(canvas, "Bonus Coin Window", {780, 640}, "LEVEL REWARD");
     SceneObject& w = modal.window;
     Text(Box(w, "Caption", {0.5f, 1}, {680, 40}, {0, -120}).Object(), "YOU EARNED", 28, Palette::Muted);
-    RectTransform& earned = Box(w, "Earned", {0.5f, 1}, {560, 96}, {0, -165});
-    Wallet::Icon(earned.Object(), Currency::Money, {0, 0.5f}, 80, {0, 0});
-    Label& coins = Text(Box(earned.Object(), "Amount", {1, 0.5f}, {460, 96}).Object(), "+0", 76, Color::Rgb(0xf5b82e),
-                        TextAnchor::MiddleLeft);
+    RectTransform& earned = Box(w, "Earned", {0.5f, 1}, {600, 100}, {0, -165});
+    Label& coins =
+        Text(Box(earned.Object(), "Amount", {0.5f, 0.5f}, {600, 100}).Object(), "+0", 80, Color::Rgb(0xf5b82e));
     coins.wrap = false;
     coins.shrinkToFit = true;
     auto& offer = modal.root.AddComponent<General::BonusCoinOffer>();

@@ -1,5 +1,7 @@
 #include "progression/wallet/UpgradeSystem.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "core/ui/PopupMessageManager.h"
@@ -11,15 +13,15 @@
 namespace General {
 
 const UpgradeSystem::Track UpgradeSystem::Tracks[3] = {
-    {"damage", "Not enough diamonds to upgrade damage!", &CloudSaveManager::CanUpgradeDamage,
-     &CloudSaveManager::UpgradeDamage, &CloudSaveManager::GetDamageMultiplier, &CloudSaveManager::GetDamageUpgradeLevel,
-     &UpgradeSystem::damageUpgradeLevelIndicators, &UpgradeSystem::upgradeDamageButtonWithTokens,
-     &UpgradeSystem::upgradeDamageButtonWithDiamonds},
-    {"health", "Not enough diamonds to upgrade health!", &CloudSaveManager::CanUpgradeHealth,
-     &CloudSaveManager::UpgradeHealth, &CloudSaveManager::GetHealthMultiplier, &CloudSaveManager::GetHealthUpgradeLevel,
-     &UpgradeSystem::healthUpgradeLevelIndicators, &UpgradeSystem::upgradeHealthButtonWithTokens,
-     &UpgradeSystem::upgradeHealthButtonWithDiamonds},
-    {"speed", "Not enough diamonds to upgrade speed!", &CloudSaveManager::CanUpgradeSpeed,
+    {"Not enough diamonds to upgrade damage!", "Upgrade successful! New damage: {}",
+     &CloudSaveManager::CanUpgradeDamage, &CloudSaveManager::UpgradeDamage, &CloudSaveManager::GetDamageMultiplier,
+     &CloudSaveManager::GetDamageUpgradeLevel, &UpgradeSystem::damageUpgradeLevelIndicators,
+     &UpgradeSystem::upgradeDamageButtonWithTokens, &UpgradeSystem::upgradeDamageButtonWithDiamonds},
+    {"Not enough diamonds to upgrade health!", "Upgrade successful! New health: {}",
+     &CloudSaveManager::CanUpgradeHealth, &CloudSaveManager::UpgradeHealth, &CloudSaveManager::GetHealthMultiplier,
+     &CloudSaveManager::GetHealthUpgradeLevel, &UpgradeSystem::healthUpgradeLevelIndicators,
+     &UpgradeSystem::upgradeHealthButtonWithTokens, &UpgradeSystem::upgradeHealthButtonWithDiamonds},
+    {"Not enough diamonds to upgrade speed!", "Upgrade successful! New speed: {}", &CloudSaveManager::CanUpgradeSpeed,
      &CloudSaveManager::UpgradeSpeed, &CloudSaveManager::GetSpeedMultiplier, &CloudSaveManager::GetSpeedUpgradeLevel,
      &UpgradeSystem::speedUpgradeLevelIndicators, &UpgradeSystem::upgradeSpeedButtonWithTokens,
      &UpgradeSystem::upgradeSpeedButtonWithDiamonds},
@@ -79,7 +81,7 @@ void UpgradeSystem::Buy(const Track& track, SpendType spendType) {
         return;
     }
     if (open && ((*save).*track.upgrade)(spendType))
-        Log::Info("Upgrade successful! New {}: {}", track.name, ((*save).*track.multiplier)());
+        Log::Info("{}", fmt::format(fmt::runtime(track.upgraded), ((*save).*track.multiplier)()));
 }
 
 }  // namespace General

@@ -33,8 +33,8 @@ protected:
 private:
     /// What differs between the three tracks.
     struct Track {
-        const char* name;
         const char* shortOfDiamonds;
+        const char* upgraded;  ///< the log line, with the new multiplier
         bool (CloudSaveManager::*canUpgrade)() const;
         bool (CloudSaveManager::*upgrade)(SpendType);
         float (CloudSaveManager::*multiplier)() const;

@@ -7,7 +7,13 @@
 #include "characters/hub/CharacterAbilityPoints.h"
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/states/SpecialAttackStates.h"
-#include "characters/states/Strategies.h"
+#include "characters/strategies/EnemyMovementStrategies.h"
+#include "characters/strategies/MeleeAttackStrategies.h"
+#include "characters/strategies/PlayerAimStrategy.h"
+#include "characters/strategies/PlayerAttackStrategy.h"
+#include "characters/strategies/PlayerMovementStrategy.h"
+#include "characters/strategies/TurretAimStrategy.h"
+#include "characters/strategies/TurretAttackStrategy.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "core/input/InputManager.h"
@@ -106,7 +112,47 @@ void CharacterBasic::OnRevive() {
     SetState(std::make_shared<States::IdleState>(characterType));
 }
 
+void CharacterBasic::CreateStrategies() {
+    using namespace Strategies;
+    auto* abilityPoints = characterAbilityPoints.Get();
+    switch (characterType) {
+        case CharacterType::Turret:
+            movementStrategy_ = std::make_unique<Movement::TurretMovementStrategy>(*this, abilityPoints);
+            aimStrategy_ = std::make_unique<Aim::TurretAimStrategy>(*this);
+            attackStrategy_ = std::make_unique<Attack::TurretAttackStrategy>(*this);
+            return;
+        case CharacterType::Walker:
+            movementStrategy_ = std::make_unique<Movement::WalkerMovementStrategy>(*this, abilityPoints);
+            attackStrategy_ = std::make_unique<Attack::WalkerAttackStrategy>(*this);
+            return;
+        case CharacterType::Player:
+            movementStrategy_ = std::make_unique<Movement::PlayerMovementStrategy>(*this, abilityPoints);
+            aimStrategy_ = std::make_unique<Aim::PlayerAimStrategy>(*this);
+            attackStrategy_ = std::make_unique<Attack::PlayerAttackStrategy>(*this);
+            return;
+        case CharacterType::Runner:
+            movementStrategy_ = std::make_unique<Movement::RunnerMovementStrategy>(*this, abilityPoints);
+            attackStrategy_ = std::make_unique<Attack::RunnerAttackStrategy>(*this);
+            return;
+        default: throw std::invalid_argument("Invalid entity type");
+    }
+}
+
+void CharacterBasic::Attack() {
+    if (!attackStrategy_) return;
+    if (characterType == CharacterType::Player || IsServer()) attackStrategy_->OnAnimationAttack();
+}
+
+void CharacterBasic::OnAnimationEvent(const AnimationEvent& animationEvent) {
+    if (animationEvent.name == "Attack")
+        Attack();
+    else if (animationEvent.name == "Instantiation")
+        Instantiation(animationEvent.objectParameter);  // the clips' effects are created here
+}
+
 void CharacterBasic::OnEnable() {
+    if (auto* animator = Object().GetComponent<Animator>())
+        animator->OnEvent.Add(this, &CharacterBasic::OnAnimationEvent);
     if (auto* health = healthSystem.Get()) {
         health->OnDeath.Add(this, &CharacterBasic::SwitchState);
         health->OnRevive.Add(this, &CharacterBasic::OnRevive);
@@ -115,6 +161,8 @@ void CharacterBasic::OnEnable() {
 }
 
 void CharacterBasic::OnDisable() {
+    if (auto* animator = Object().GetComponent<Animator>())
+        animator->OnEvent.Remove(this, &CharacterBasic::OnAnimationEvent);
     if (auto* health = healthSystem.Get()) {
         health->OnDeath.Remove(this, &CharacterBasic::SwitchState);
         health->OnRevive.Remove(this, &CharacterBasic::OnRevive);
@@ -128,7 +176,7 @@ void CharacterBasic::OnSpawned() {
     if (!characterAbilityPoints) Log::Error("CharacterAbilityPoints component is missing on Character!");
     if (!healthSystem) Log::Error("HealthSystem component is missing on Character!");
 
-    if (characterType == CharacterType::Bomber) throw std::invalid_argument("Invalid entity type");
+    CreateStrategies();
 
     networkEquippedSkinId.OnValueChanged.Add(this, &CharacterBasic::EquippedSkinIdChanged);
 
@@ -173,16 +221,11 @@ void CharacterBasic::OnFirstFrame() {
         input->OnKPressed.Add(this, &CharacterBasic::Suicide);
         input->OnTPressed.Add(this, &CharacterBasic::EnableRagDoll);
     }
-    // The clips' instantiation events create their objects here.
-    if (auto* animator = GetComponent<Animator>())
-        animator->OnEvent.Add(this, [this](const AnimationEvent& e) {
-            if (e.name == "Instantiation") Instantiation(e.objectParameter);
-        });
 }
 
 void CharacterBasic::OnFrame() {
     if (!IsOwner() || !currentState_) return;
-    PreviousPosition = Object().LocalPosition();
+    previousPosition_ = Object().LocalPosition();
     // Hold the state: its own rules may replace it while it runs.
     std::shared_ptr<States::IState> state = currentState_;
     state->Update(*this, characterAbilityPoints.Get());

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "session/network/NetworkString.h"
 
+struct AnimationEvent;
 class CharacterController;
 class Collider;
 class NavigationAgent;
@@ -42,11 +43,15 @@ class WeaponSelector;
 namespace States {
 class IState;
 }
-namespace Strategies {
-class IMovementStrategy;
-class IAimStrategy;
-class IAttackStrategy;
-}  // namespace Strategies
+namespace Strategies::Movement {
+class MovementStrategy;
+}
+namespace Strategies::Aim {
+class AimStrategy;
+}
+namespace Strategies::Attack {
+class AttackStrategy;
+}
 
 /// The networked centre of every character, player or enemy: its type, its companions on the same
 /// object and its state machine. The host keeps its player characters on the level's tracker.
@@ -63,11 +68,13 @@ public:
     /// The only way to change state once the first one is set.
     void SetState(std::shared_ptr<States::IState> state);
 
-    std::unique_ptr<Strategies::IMovementStrategy> MovementStrategy;
-    std::unique_ptr<Strategies::IAimStrategy> AimStrategy;
-    std::unique_ptr<Strategies::IAttackStrategy> AttackStrategy;
+    /// The strategies of the character's type, made at spawn; walkers and runners have no aim.
+    Strategies::Movement::MovementStrategy* MovementStrategy() const { return movementStrategy_.get(); }
+    Strategies::Aim::AimStrategy* AimStrategy() const { return aimStrategy_.get(); }
+    Strategies::Attack::AttackStrategy* AttackStrategy() const { return attackStrategy_.get(); }
     /// The local position at the start of the owner's last frame.
-    Vector3 PreviousPosition{0, 0, 0};
+    Vector3 PreviousPosition() const { return previousPosition_; }
+    void SetPreviousPosition(Vector3 position) { previousPosition_ = position; }
 
     // Character's core properties
     CharacterType characterType = CharacterType::Turret;
@@ -91,7 +98,9 @@ public:
     Ref<SceneObject> aimTarget;
     /// The point the aim rig holds; a shot that starts behind a wall is tested along the way to it.
     Ref<SceneObject> aimTargetHolder;
+    /// A free marker where the aim stick points.
     Ref<SceneObject> aimTargetDestination;
+    /// The aim target's rest position in the world.
     Ref<SceneObject> aimTargetOriginalPosition;
 
     // Animation related
@@ -153,6 +162,9 @@ public:
     /// The K key: the owner asks the host for a lethal hit on its own character.
     void Suicide();
 
+    /// The blow or special shot of an attack clip: for a player on every peer, for anyone on the host.
+    void Attack();
+
     /// The companion, or empty with an error naming this character.
     Character::HealthSystem* HealthSystem() const;
     Pooling::Spawners::ProjectileSpawner* ProjectileSpawner() const;
@@ -176,6 +188,9 @@ protected:
 private:
     void SwitchState();
     void OnRevive();
+    /// Makes the movement, aim and attack of the character's type.
+    void CreateStrategies();
+    void OnAnimationEvent(const AnimationEvent& animationEvent);
 
     // Network sync
     void RigWeightChanged(float previous, float current);
@@ -212,6 +227,10 @@ private:
 
     std::shared_ptr<States::IState> currentState_;
     std::shared_ptr<States::IState> previousState_;
+    std::unique_ptr<Strategies::Movement::MovementStrategy> movementStrategy_;
+    std::unique_ptr<Strategies::Aim::AimStrategy> aimStrategy_;
+    std::unique_ptr<Strategies::Attack::AttackStrategy> attackStrategy_;
+    Vector3 previousPosition_{0, 0, 0};
     std::vector<RigidBody*> _ragDollRigidbodies;
     std::vector<Collider*> _ragDollColliders;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "characters/hub/CharacterBasic.h"
-#include "characters/states/Strategies.h"
+#include "characters/strategies/AimStrategy.h"
+#include "characters/strategies/AttackStrategy.h"
+#include "characters/strategies/MovementStrategy.h"
 #include "core/input/InputManager.h"
 #include "engine/base/Device.h"
 #include "engine/base/Math.h"
@@ -24,9 +26,9 @@ int LayerOfMask(LayerMask mask) {
 void BaseState::Enter(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) {
     _opponentLayer = LayerOfMask(character.opponentLayerMask);
     OnEnter(character, abilityPoints);
-    if (character.MovementStrategy) character.MovementStrategy->Enter();
-    if (character.AimStrategy) character.AimStrategy->Enter();
-    if (character.AttackStrategy) character.AttackStrategy->Enter();
+    if (auto* movement = character.MovementStrategy()) movement->Enter(character, abilityPoints);
+    if (auto* aim = character.AimStrategy()) aim->Enter(character);
+    if (auto* attack = character.AttackStrategy()) attack->Enter(character);
 }
 
 void BaseState::Update(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) {
@@ -38,11 +40,11 @@ void BaseState::Update(CharacterBasic& character, CharacterAbilityPoints* abilit
     }
     OnUpdate(character, abilityPoints);
     const float deltaTime = Time::DeltaTime();
-    if (character.MovementStrategy) character.MovementStrategy->Move(deltaTime);
-    if (character.AimStrategy) character.AimStrategy->Aim(deltaTime);
-    if (character.AttackStrategy)
-        character.AttackStrategy->Attack(character.AimStrategy.get(), character.weaponSelector.Get(),
-                                         character.projectileSpawner.Get());
+    if (auto* movement = character.MovementStrategy()) movement->Move(character, deltaTime);
+    if (auto* aim = character.AimStrategy()) aim->Aim(character, deltaTime);
+    if (auto* attack = character.AttackStrategy())
+        attack->Attack(character, character.AimStrategy(), character.weaponSelector.Get(),
+                       character.projectileSpawner.Get());
     StateTime += deltaTime;
 }
 
@@ -50,9 +52,9 @@ void BaseState::LateUpdate(CharacterBasic& character, float deltaTime) { OnLateU
 
 void BaseState::Exit(CharacterBasic& character) {
     OnExit(character);
-    if (character.MovementStrategy) character.MovementStrategy->Exit();
-    if (character.AimStrategy) character.AimStrategy->Exit();
-    if (character.AttackStrategy) character.AttackStrategy->Exit();
+    if (auto* movement = character.MovementStrategy()) movement->Exit(character);
+    if (auto* aim = character.AimStrategy()) aim->Exit(character);
+    if (auto* attack = character.AttackStrategy()) attack->Exit(character);
 }
 
 bool BaseState::NoMovementInput() {

@@ -5,7 +5,7 @@
 
 #include "characters/hub/CharacterAnimator.h"
 #include "characters/hub/CharacterBasic.h"
-#include "characters/states/Strategies.h"
+#include "characters/strategies/AttackStrategy.h"
 #include "engine/render/Effects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tween.h"
@@ -51,9 +51,9 @@ void SpinningJumpSpecialAttackState::OnUpdate(CharacterBasic& character, Charact
 }
 
 void SpinningJumpSpecialAttackState::OnLateUpdate(CharacterBasic& character, float) {
-    if (character.AttackStrategy)
-        character.AttackStrategy->Attack(character.AimStrategy.get(), character.weaponSelector.Get(),
-                                         character.projectileSpawner.Get());
+    if (auto* attack = character.AttackStrategy())
+        attack->Attack(character, character.AimStrategy(), character.weaponSelector.Get(),
+                       character.projectileSpawner.Get());
 }
 
 void SpinningJumpSpecialAttackState::OnExit(CharacterBasic& character) {

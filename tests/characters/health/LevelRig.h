@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,13 +17,17 @@
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "core/flow/GameManager.h"
+#include "core/input/CameraService.h"
 #include "core/input/InputManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Rig.h"
 #include "engine/audio/Audio.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/net/TransformSync.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -38,6 +43,8 @@ class LevelRig : public NetworkRig {
 public:
     static constexpr int LivingLayer = 8;
     static constexpr int DeadLayer = 9;
+    static constexpr int FloorLayer = 3;
+    static constexpr const char* LevelCameraName = "Level Camera";
 
     /// Two looks for the characters; the first is the default skin, also known by the id the record repair writes.
     static std::shared_ptr<const General::SkinDatabase> Skins() {
@@ -120,7 +127,8 @@ public:
     }
 
     /// A character with all six companions, animated by the controller above, with a skin and a ragdoll whose head
-    /// is a body of its own; players can revive each other.
+    /// is a body of its own; players can revive each other. A player moves by a character controller; an enemy
+    /// carries a plain capsule and lands on the floor.
     static Template CharacterTemplate(const char* name, Character::CharacterType type) {
         return Template(name, [type](SceneObject& root) {
             root.SetTag(type == Character::CharacterType::Player ? "Player" : "Enemy");
@@ -138,7 +146,14 @@ public:
             hub.projectileSpawner = &root.AddComponent<Pooling::Spawners::ProjectileSpawner>();
             Arm(*hub.weaponSelector);
             root.AddComponent<AudioSource>();
-            root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+            if (type == Character::CharacterType::Player) {
+                auto& controller = root.AddComponent<CharacterController>();
+                controller.SetCenter({0, 1, 0});
+                hub.controller = &controller;
+            } else {
+                root.AddComponent<CapsuleCollider>().SetCenter({0, 1, 0});
+                hub.obstacleLayerMask = 1u << FloorLayer;
+            }
             hub.characterMeshRenderer = &root.AddChild("Body").AddComponent<SkinnedMeshRenderer>();
             hub.skinDatabase = Skins();
             hub.overheadUITemplate = OverheadBar();
@@ -181,36 +196,60 @@ public:
         return brute;
     }
 
-    static std::vector<SceneDefinition> Scenes() {
-        return {
-            {"Main Menu",
-             [](Scene& s) {
-                 auto& manager = s.AddObject("NetworkManager");
-                 manager.AddComponent<NetworkController>().networkTemplates = {Player(), Walker(), Gunner(), Brute()};
-                 s.AddObject("GameManager").AddComponent<Managers::GameManager>();
-                 s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
-             }},
-            {"Level 1", [](Scene& s) {
-                 s.AddObject("InputManager").AddComponent<Services::InputManager>();
-                 auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
-                 hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
-                 hud.safeArea = &s.AddObject("Safe Area");
-                 auto& tracker = s.AddObject("PlayerTracker");
-                 tracker.AddComponent<NetworkedObject>();
-                 tracker.AddComponent<Character::PlayerTracker>();
-                 auto& exit = s.AddObject("Exit");
-                 exit.SetPosition({0, 0, 50});
-                 exit.AddComponent<NetworkedObject>();
-                 exit.AddComponent<General::Managers::VictoryTrigger>();
-                 auto& zone = exit.AddComponent<BoxCollider>();
-                 zone.SetSize({10, 4, 10});
-                 zone.SetIsTrigger(true);
-             }}};
+    /// The menu, whose network manager knows the rig's templates and `extraTemplates`, and the level, which
+    /// `furnish` adds to.
+    static std::vector<SceneDefinition> Scenes(std::vector<Template> extraTemplates = {},
+                                               std::function<void(Scene&)> furnish = {}) {
+        return {{"Main Menu",
+                 [extraTemplates](Scene& s) {
+                     auto& manager = s.AddObject("NetworkManager");
+                     auto& templates = manager.AddComponent<NetworkController>().networkTemplates;
+                     templates = {Player(), Walker(), Gunner(), Brute()};
+                     templates.insert(templates.end(), extraTemplates.begin(), extraTemplates.end());
+                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
+                     s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+                 }},
+                {"Level 1", [furnish](Scene& s) {
+                     // The level's own view from high above, until an owner's follow camera takes over.
+                     auto& main = s.AddObject("Main Camera");
+                     main.SetTag("MainCamera");
+                     main.AddComponent<Camera>();
+                     main.AddComponent<CameraBrain>();
+                     auto& view = s.AddObject(LevelCameraName);
+                     view.SetPositionAndRotation({0, 20, -10}, Math::Euler(60, 0, 0));
+                     view.AddComponent<VirtualCamera>().priority = 0;
+                     s.AddObject("CameraService").AddComponent<Services::CameraService>();
+                     Floor(s, 0);
+                     s.AddObject("InputManager").AddComponent<Services::InputManager>();
+                     auto& hud = s.AddObject("HUDManager").AddComponent<UI::PlayerHUD::HUDManager>();
+                     hud.inGameUITemplate = Template("In-game UI", [](SceneObject&) {});
+                     hud.safeArea = &s.AddObject("Safe Area");
+                     auto& tracker = s.AddObject("PlayerTracker");
+                     tracker.AddComponent<NetworkedObject>();
+                     tracker.AddComponent<Character::PlayerTracker>();
+                     auto& exit = s.AddObject("Exit");
+                     exit.SetPosition({0, 0, 50});
+                     exit.AddComponent<NetworkedObject>();
+                     exit.AddComponent<General::Managers::VictoryTrigger>();
+                     auto& zone = exit.AddComponent<BoxCollider>();
+                     zone.SetSize({10, 4, 10});
+                     zone.SetIsTrigger(true);
+                     if (furnish) furnish(s);
+                 }}};
+    }
+
+    /// A wide floor whose top lies at `height`.
+    static SceneObject& Floor(Scene& s, float height) {
+        auto& floor = s.AddObject("Floor");
+        floor.SetLayer(FloorLayer);
+        floor.SetPosition({0, height - 1.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({200, 3, 200});
+        return floor;
     }
 
     /// A device on the menu; its network manager is kept across loads and its game-flow events noted.
     TestApp& Add() {
-        TestApp& t = NetworkRig::Add(Scenes());
+        TestApp& t = NetworkRig::Add(Scenes(extraTemplates, furnishLevel));
         t.In([&] {
             t->KeepAcrossLoads(*t->FindObject("NetworkManager"));
             auto& hub = *Managers::GameManager::Instance();
@@ -295,4 +334,8 @@ public:
     }
 
     std::map<TestApp*, std::vector<std::string>> events;
+    /// Templates of a test's own that its devices can spawn, and what it adds to the level; set before the
+    /// first device is added.
+    std::vector<Template> extraTemplates;
+    std::function<void(Scene&)> furnishLevel;
 };

@@ -71,6 +71,8 @@ TEST(CharacterAnimator, EachNewStateRaisesItsOwnFlagAlone) {
         // A state the contract has no flag for changes nothing.
         EXPECT_THROW(player.bridge->OnStateChanged(nullptr), std::out_of_range);
         EXPECT_EQ(Raised(*player.animator), Lines{"Dash"});
+        // Lying still from here on, it measures no speed of its own: the test sets it.
+        player.hub->SetState(std::make_shared<DeadState>(CharacterType::Player));
     });
     // A player's playback follows its measured speed from the next frame on, never below 1.
     host.Frame();

@@ -104,7 +104,7 @@ TEST(CharacterHub, AnInstantiationEventMakesItsObjectWhereTheCharacterStands) {
         hub->GetComponent<Animator>()->OnEvent.Raise(event);
         SceneObject* dust = host->FindObject("Dust");
         ASSERT_NE(dust, nullptr);
-        EXPECT_EQ(dust->Position(), Vector3(3, 0, 4));
+        EXPECT_EQ(dust->Position(), hub->Object().Position());  // where it landed
         EXPECT_EQ(dust->Rotation(), Math::Identity);
         EXPECT_EQ(hub->Instantiation(Template()), nullptr);
     });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/health/LevelRig.h"
+#include "characters/states/SpecialAttackStates.h"
 
 using Character::CharacterBasic;
 using Character::WeaponType;
@@ -159,7 +160,11 @@ TEST(CharacterSync, OnlyTheOwnerSetsTheAimRigWeightThatEveryPeerFollows) {
     TestApp& host = rig.Host(1);
     TestApp& owner = *rig.apps[1];
     const auto id = rig.SpawnPlayer(1);
-    rig.On(owner, [&] { Hub(owner, id)->SetRigWeight(0.75f); });
+    rig.On(owner, [&] {
+        // Lying dead, the character's aim leaves the weight to the test.
+        Hub(owner, id)->SetState(std::make_shared<Character::States::DeadState>(Character::CharacterType::Player));
+        Hub(owner, id)->SetRigWeight(0.75f);
+    });
     for (TestApp* t : {&host, &owner}) {
         EXPECT_FLOAT_EQ(Hub(*t, id)->GetRigWeight(), 0.75f);
         EXPECT_FLOAT_EQ(Hub(*t, id)->aimRig->Weight(), 0.75f);

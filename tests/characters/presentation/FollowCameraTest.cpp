@@ -7,9 +7,13 @@ using Pooling::Spawners::ProjectileSpawner;
 
 namespace {
 
+/// The players' cameras, the level's own left out.
 std::vector<VirtualCamera*> Cameras(TestApp& t) {
     std::vector<VirtualCamera*> found;
-    t.In([&] { found = t->FindObjectsOfType<VirtualCamera>(); });
+    t.In([&] {
+        for (VirtualCamera* camera : t->FindObjectsOfType<VirtualCamera>())
+            if (camera->Object().Name() != LevelRig::LevelCameraName) found.push_back(camera);
+    });
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "characters/health/LevelRig.h"
@@ -37,6 +38,7 @@ void BuildLevel(Scene& s) {
     auto& spawner = holder.AddComponent<NetworkEnemySpawner>();
     spawner.useRandomSeed = false;
     spawner.obstacleLayerMask = 1u << ObstacleLayer;
+    LevelRig::Floor(s, 10);
     for (const AreaPlan& plan : Areas()) {
         auto& o = s.AddObject(plan.name);
         auto& area = o.AddComponent<NetworkSpawnArea>();
@@ -125,9 +127,11 @@ TEST(SpawnAreas, AreasOpenOneAfterAnotherAndTheirBarriersFallOnEveryPeerLateJoin
     EXPECT_EQ(SpawnRig::Enemies(client).size(), 3u);
     EXPECT_TRUE(SpawnRig::Active(host, "Hall barrier"));
     EXPECT_FALSE(SpawnRig::Active(host, "Hall reward"));
+    // Spawned at the areas' height, they have landed on the floor there.
     for (HealthSystem* h : SpawnRig::Enemies(host)) {
         const Vector3 p = h->Object().Position();
-        EXPECT_TRUE(p.x >= 0 && p.x <= 8 && p.z >= 0 && p.z <= 8 && p.y == 10) << p.x << " " << p.y << " " << p.z;
+        EXPECT_TRUE(p.x >= 0 && p.x <= 8 && p.z >= 0 && p.z <= 8 && std::fabs(p.y - 10.5f) < 0.01f)
+            << p.x << " " << p.y << " " << p.z;
     }
 
     rig.KillAll(host);
@@ -201,9 +205,10 @@ TEST(SpawnAreas, PausesFollowEveryEnemyButTheLastAndAFixedSeedRepeatsTheLayout) 
 TEST(SpawnAreas, CornersAreUsedInTurnAcrossPacks) {
     SpawnRig rig({{.name = "Hall", .mode = SpawnMode::CycleCorners, .packs = {3, 2}}});
     TestApp& host = rig.Host();
-    std::vector<Vector3> points;
-    for (HealthSystem* h : SpawnRig::Enemies(host)) points.push_back(h->Object().Position());
-    EXPECT_EQ(points, (std::vector<Vector3>{{0, 10, 0}, {0, 10, 8}, {8, 10, 8}, {8, 10, 0}, {0, 10, 0}}));
+    std::vector<Vector2> points;  // where they stand on the floor they landed on
+    for (HealthSystem* h : SpawnRig::Enemies(host))
+        points.emplace_back(h->Object().Position().x, h->Object().Position().z);
+    EXPECT_EQ(points, (std::vector<Vector2>{{0, 0}, {0, 8}, {8, 8}, {8, 0}, {0, 0}}));
 }
 
 TEST(SpawnAreas, AnAreaWhoseEverySpawnFailsLowersItsBarriersAndTheSequenceMovesOnOnce) {

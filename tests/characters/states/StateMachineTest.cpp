@@ -203,35 +203,37 @@ TEST(StateMachine, ADeadEnemyIsRemovedFromEveryPeerEightSecondsLater) {
 }
 
 TEST(StateMachine, AWalkerLandsFindsItsOpponentAndAttacksOnlyWithinReachInFront) {
-    constexpr int FloorLayer = 3, OpponentLayer = 10;
+    constexpr int OpponentLayer = 10;
     LevelRig rig;
     TestApp& host = rig.Host();
     auto playerId = rig.SpawnPlayer(NetworkController::HostClientId, {0, 0, 30});
-    auto enemyId = rig.SpawnEnemy({0, -0.4f, 0});
-    CharacterBasic* enemy = LevelRig::Find<CharacterBasic>(host, enemyId);
     CharacterBasic* player = LevelRig::Find<CharacterBasic>(host, playerId);
-    EXPECT_EQ(Current(host, enemy), "Falling");
-    StateJournal& journal = Follow(host, enemy);
+    CharacterBasic* enemy = nullptr;
+    StateJournal* journal = nullptr;
     host.In([&] {
-        auto& floor = host->ActiveScene().AddObject("Floor");
-        floor.SetLayer(FloorLayer);
-        floor.SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        SceneObject& o = Instantiate(LevelRig::Walker(), {0, 3, 0}, Math::Identity);
+        o.GetComponent<NetworkedObject>()->Spawn();
+        enemy = o.GetComponent<CharacterBasic>();
+        journal = &o.AddComponent<StateJournal>();
+        journal->Follow(*enemy);
         player->Object().SetLayer(OpponentLayer);
-        enemy->obstacleLayerMask = 1u << FloorLayer;
         enemy->opponentLayerMask = 1u << OpponentLayer;
+    });
+    EXPECT_EQ(Current(host, enemy), "Falling");
+    // It drops to the floor and lands there.
+    rig.RunFor(0.5);
+    EXPECT_EQ(journal->Take(), (Lines{"Idle"}));
+    host.In([&] {
+        EXPECT_NEAR(enemy->Object().Position().y, 0.5f, 1e-4f);
         enemy->chaseRadius = 10;  // the random addition is already made: a plain radius from here
     });
-    host.Frame();
-    EXPECT_EQ(journal.Take(), (Lines{"Idle"}));
-    host.In([&] { EXPECT_NEAR(enemy->Object().Position().y, 0.5f, 1e-4f); });
 
     // Out of the chase radius nothing is found; within it the scan picks the player on its next round.
     rig.RunFor(1);
-    EXPECT_EQ(journal.Take(), Lines{});
+    EXPECT_EQ(journal->Take(), Lines{});
     host.In([&] { player->Object().SetPosition({0, 0, 8}); });
     rig.RunFor(0.6);
-    EXPECT_EQ(journal.Take(), (Lines{"other"}));
+    EXPECT_EQ(journal->Take(), (Lines{"other"}));
     host.In([&] { EXPECT_EQ(enemy->NearbyTarget.Get(), &player->Object()); });
 
     struct Case {

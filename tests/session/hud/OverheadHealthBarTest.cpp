@@ -71,6 +71,7 @@ TEST(OverheadHealthBar, ReportsEachMissingReferenceInTurn) {
     // A bar that was never given a character stays; the other follows its character.
     host.In([&] {
         EXPECT_NE(host->FindObject("Bare bar"), nullptr);
-        EXPECT_EQ(host->FindObject("Unnamed bar")->Position(), Vector3(0, 2, 0));
+        const Vector3 character = LevelRig::Find<CharacterBasic>(host, enemy)->Object().Position();
+        EXPECT_EQ(host->FindObject("Unnamed bar")->Position(), character + Vector3(0, 2, 0));
     });
 }

@@ -6,7 +6,6 @@
 #include "core/flow/GameManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
@@ -66,21 +65,7 @@ public:
         return texts;
     }
 
-    /// The menu, and a level to come back from.
-    static std::vector<SceneDefinition> Scenes() {
-        auto scenes = Content::BuildList();
-        scenes.push_back({"Level 1", [](Scene& s) {
-                              SceneObject& canvas = s.AddObject("Canvas");
-                              canvas.AddComponent<RectTransform>();
-                              canvas.AddComponent<Canvas>();
-                              SceneObject& safe = canvas.AddChild("Safe Area");
-                              safe.AddComponent<RectTransform>().Stretch();
-                              safe.AddComponent<SafeArea>();
-                          }});
-        return scenes;
-    }
-
-    TestApp t{Scenes()};
+    TestApp t{Content::BuildList()};
     std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
 };
 

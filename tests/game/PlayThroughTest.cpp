@@ -16,6 +16,7 @@
 #include "game/ScriptedPlayer.h"
 #include "progression/ScriptedPlatform.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/wallet/Offers.h"
 #include "session/hud/HUDWidgets.h"
 #include "session/network/NetworkUI.h"
 #include "session/ui/QuitToMenuButton.h"
@@ -60,9 +61,13 @@ public:
         return p;
     }
 
-    /// The menu has no bonus-coin offer yet to show after a win.
-    static void ExpectNoBonusOffer(Player& p) {
-        p.app->log().ExpectWarning("[CloudSaveManager] BonusCoinOffer not found in scene!");
+    /// Whether the menu's bonus-coin offer is up, and the earnings it offers to triple.
+    static std::pair<bool, std::int64_t> BonusOffer(Player& p) {
+        return p.app->In([] {
+            auto* offer = FindObjectOfType<General::BonusCoinOffer>(true);
+            return std::pair{offer && offer->Object().ActiveInHierarchy(),
+                             CloudSaveManager::Instance()->GetSessionEarnings()};
+        });
     }
     static void Host(Player& p) {
         p.app->In([] {
@@ -149,7 +154,6 @@ public:
 
 TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     Player& p = AddPlayer();
-    ExpectNoBonusOffer(p);
     const GameData before = Record(p);
     Host(p);
     rig.RunFor(2);
@@ -169,13 +173,14 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     EXPECT_LT(after.money - before.money, 18000);
     EXPECT_LT(after.currentEnergy, before.currentEnergy);
     EXPECT_GE(after.kills, 40);
+    const auto [offered, earnings] = BonusOffer(p);
+    EXPECT_TRUE(offered) << "the win's earnings are offered tripled";
+    EXPECT_EQ(after.money, before.money + earnings);
 }
 
 TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    ExpectNoBonusOffer(host);
-    ExpectNoBonusOffer(client);
     Host(host);
     rig.RunFor(2);
     Join(client);
@@ -236,6 +241,8 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
         const GameData record = Record(*p);
         EXPECT_EQ(record.totalGamesPlayed, 1);
         EXPECT_LT(record.currentEnergy, 30) << "a game's energy was spent";
+        const auto [offered, earnings] = BonusOffer(*p);
+        EXPECT_EQ(offered, earnings > 0) << "the bonus is offered to whoever earned";
     }
     // Victory is the host's: only it wins and moves on a level.
     EXPECT_EQ(Record(host).wins, 1);

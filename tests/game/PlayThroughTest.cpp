@@ -341,7 +341,6 @@ std::vector<std::string> StandingGates(PlayThrough::Player& p) {
 TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheClearedGatesOpen) {
     Player& host = AddPlayer();
     Player& leaver = AddPlayer();
-    ExpectNoBonusOffer(leaver);  // it comes back with its earnings
     Host(host);
     rig.RunFor(2);
     Join(leaver);

@@ -1,0 +1,134 @@
+#include "platform/LocalStore.h"
+
+#include "engine/scene/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+RectTransform& Area(SceneObject& parent, std::string name, Vector2 anchor, Vector2 size, Vector2 position) {
+    SceneObject& object = parent.AddChild(std::move(name));
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.Place(anchor, size, position);
+    return rect;
+}
+
+void Words(SceneObject& parent, std::string text, float size, Color color) {
+    SceneObject& object = parent.AddChild("Text");
+    object.AddComponent<RectTransform>().Stretch(12);
+    auto& label = object.AddComponent<Label>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = color;
+}
+
+Button& SheetButton(SceneObject& parent, std::string name, std::string text, Vector2 position, Color color) {
+    SceneObject& object = Area(parent, std::move(name), {0.5f, 0}, {380, 100}, position).Object();
+    auto& face = object.AddComponent<Image>();
+    face.color = color;
+    face.cornerRadius = 50;
+    Words(object, std::move(text), 40, Color::Rgb(0xf4f6fb));
+    auto& button = object.AddComponent<Button>();
+    button.targetGraphic = &face;
+    return button;
+}
+
+/// A dimmed screen with the sheet rising from the bottom edge.
+Template SheetTemplate(const Product& product, std::function<void(bool)> chosen) {
+    const std::string title = product.localizedTitle.empty() ? product.definition.id : product.localizedTitle;
+    const std::string price = product.localizedPrice;
+    return Template("Purchase Sheet", [title, price, chosen](SceneObject& root) {
+        root.AddComponent<RectTransform>().Stretch();
+        root.AddComponent<Canvas>().sortOrder = 900;
+        root.AddComponent<Image>().color = Color::Rgb(0x05070c, 0.72f);  // takes every pointer
+        auto& sheet = root.AddComponent<PurchaseSheet>();
+        sheet.chosen = chosen;
+
+        SceneObject& panel = Area(root, "Sheet", {0.5f, 0}, {1000, 560}, {0, 30}).Object();
+        auto& face = panel.AddComponent<Image>();
+        face.color = Color::Rgb(0x1c2538);
+        face.cornerRadius = 36;
+        Words(Area(panel, "Title", {0.5f, 1}, {940, 80}, {0, -40}).Object(), "CONFIRM PURCHASE", 48,
+              Color::Rgb(0xff7a1a));
+        Words(Area(panel, "Product", {0.5f, 1}, {940, 70}, {0, -130}).Object(), title + "  -  " + price, 42,
+              Color::Rgb(0xf4f6fb));
+        Words(Area(panel, "Notice", {0.5f, 1}, {940, 110}, {0, -215}).Object(),
+              "This is a test store: no money is charged.", 36, Color::Rgb(0x2ad4c0));
+        Ref<PurchaseSheet> sheetRef = &sheet;
+        SheetButton(panel, "Cancel", "CANCEL", {-210, 50}, Color::Rgb(0x33415e)).onClick.Add(&sheet, [sheetRef] {
+            if (sheetRef) sheetRef->Choose(false);
+        });
+        SheetButton(panel, "Buy", "BUY", {210, 50}, Color::Rgb(0xff7a1a)).onClick.Add(&sheet, [sheetRef] {
+            if (sheetRef) sheetRef->Choose(true);
+        });
+    });
+}
+
+}  // namespace
+
+class LocalStore::Controller : public StoreController {
+public:
+    std::vector<Product> products;
+    std::shared_ptr<StoreListener> listener;
+
+    const Product* FindProduct(std::string_view id) const override {
+        for (const Product& product : products)
+            if (product.definition.id == id) return &product;
+        return nullptr;
+    }
+
+    void StartPurchase(const Product& product) override {
+        Product bought = product;
+        auto life = life_.Anchor();
+        Application& app = Application::Current();
+        SceneObject& sheet = app.Instantiate(SheetTemplate(product, [this, life, bought](bool confirmed) {
+            if (!life->target) return;
+            if (confirmed) {
+                listener->ProcessPurchase(bought);
+            } else {
+                listener->OnPurchaseFailed(
+                    bought, PurchaseFailureDescription{bought.definition.id, PurchaseFailure::UserCancelled,
+                                                       "The player cancelled the purchase"});
+            }
+        }));
+        app.KeepAcrossLoads(sheet);
+    }
+
+private:
+    Tracked life_;
+};
+
+LocalStore::LocalStore(std::vector<Product> catalogue) : catalogue_(std::move(catalogue)) {}
+
+LocalStore::~LocalStore() = default;
+
+void LocalStore::Initialize(std::vector<ProductDefinition> products, std::shared_ptr<StoreListener> listener) {
+    Application::Current().Post(life_, [this, products = std::move(products), listener] {
+        auto controller = std::make_shared<Controller>();
+        controller->listener = listener;
+        for (const ProductDefinition& wanted : products)
+            for (const Product& offered : catalogue_)
+                if (offered.definition.id == wanted.id) controller->products.push_back(offered);
+        if (controller->products.empty()) {
+            listener->OnInitializeFailed(StoreFailure::NoProductsAvailable, "The store sells none of these products");
+            return;
+        }
+        controller_ = controller;
+        listener->OnInitialized(controller, std::make_shared<StoreExtensions>());
+    });
+}
+
+void PurchaseSheet::Choose(bool bought) {
+    if (done_) return;
+    done_ = true;
+    Destroy(Object());
+    if (chosen) chosen(bought);
+}
+
+void PurchaseSheet::OnDestroy() {
+    if (done_) return;  // taken down from outside: that is a cancel
+    done_ = true;
+    if (chosen) chosen(false);
+}

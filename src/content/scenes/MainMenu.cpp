@@ -5,6 +5,7 @@
 #include "content/input/PlayerActions.h"
 #include "content/scenes/menu/MenuTabs.h"
 #include "content/sounds/Synth.h"
+#include "content/ui/Adverts.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/Channels.h"
 #include "content/ui/LockMark.h"
@@ -323,6 +324,7 @@ void BuildMainMenu(Scene& scene) {
     Services(scene);
     QuitWiring(scene);
     SaveServices(scene);
+    Adverts::AdServices(scene);
     SignIn(scene);
     Backdrop(scene);
     auto [manager, discovery] = NetworkServices(scene);

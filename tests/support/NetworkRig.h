@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     NetworkRig& operator=(const NetworkRig&) = delete;
 
     /// A device whose transports are on this network; its first frame (the first scene's load) has run.
-    TestApp& Add(std::vector<SceneDefinition> scenes) {
+    /// `prepare` runs first, with the device running, to hand it services before its first frame.
+    TestApp& Add(std::vector<SceneDefinition> scenes, const std::function<void(TestApp&)>& prepare = {}) {
         apps.push_back(std::make_unique<TestApp>(std::move(scenes), apps.size() + 1));
         TestApp& t = *apps.back();
         FakeClock* clock = &t.clock();
@@ -32,6 +34,7 @@ public:
         const auto address = MemoryNetwork::Subnet + static_cast<std::uint32_t>(apps.size());
         devices.makeDatagramSocket = [this, address] { return network.MakeDatagramSocket(address); };
         devices.listInterfaces = [address] { return MemoryNetwork::Interfaces(address); };
+        if (prepare) prepare(t);
         t.Frame();
         return t;
     }

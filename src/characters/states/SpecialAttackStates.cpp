@@ -7,6 +7,7 @@
 #include "characters/hub/CharacterBasic.h"
 #include "characters/strategies/AttackStrategy.h"
 #include "engine/render/Effects.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tween.h"
 
@@ -106,9 +107,20 @@ void BackSlideSpecialAttackState::ResetAimTarget(SceneObject& aimTarget, Vector3
 
 // --- DeadState ---
 
+namespace {
+/// Seconds that an exploding character's blast stays in the world after it was set off.
+constexpr float BlastLifetime = 5;
+}  // namespace
+
 void DeadState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
     if (character.isExplosiveCharacter) {
-        if (ParticleSystem* effect = character.explosionEffect.Get()) effect->Play();
+        if (ParticleSystem* effect = character.explosionEffect.Get()) {
+            // The blast outlives the body it leaves behind: freed from the character, which is hidden now, it
+            // plays where the character stood and goes once it has burnt out.
+            effect->Object().SetParent(nullptr);
+            effect->Play();
+            Destroy(effect->Object(), BlastLifetime);
+        }
         character.Object().SetActive(false);
         character.SetState(std::make_shared<IdleState>(GetCharacterType()));
     }

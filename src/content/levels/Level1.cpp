@@ -5,6 +5,7 @@
 #include "characters/spawning/NetworkEnemySpawner.h"
 #include "content/characters/GameLayers.h"
 #include "content/input/PlayerActions.h"
+#include "content/ui/InGameInterface.h"
 #include "content/ui/Palette.h"
 #include "content/world/LevelKit.h"
 #include "content/world/Props.h"
@@ -16,6 +17,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/RectTransform.h"
 #include "session/network/LevelSession.h"
 
 namespace Content {
@@ -164,13 +168,31 @@ void Cameras(Scene& scene) {
     camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x9fb7c9);
     camera.AddComponent<CameraBrain>();
     scene.AddObject("CameraService").AddComponent<Services::CameraService>();
+    // The view of the yard until a player's own camera, of higher priority, takes over; so the player's aim
+    // always has a camera to read, from its first frame on.
+    SceneObject& overview = scene.AddObject("Overview Camera");
+    overview.SetLocalPose(camera.LocalPosition(), camera.LocalRotation());
+    overview.AddComponent<VirtualCamera>().priority = 0;
 
     auto profile = std::make_shared<PostProcessProfile>();
     auto& bloom = profile->Add<Bloom>();
     bloom.intensity.value = 0.8f;
     bloom.threshold.value = 1.0f;
     profile->Add<Vignette>().intensity.value = 0.3f;
+    // At rest; the player's own character pulses them on a dash, a hit and the special shot.
+    profile->Add<ChromaticAberration>();
+    profile->Add<LensDistortion>();
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = profile;
+}
+
+/// The screen's interface: its safe area holds the toasts, such as the level's name at the start.
+void Interface(Scene& scene) {
+    SceneObject& root = scene.AddObject("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    SceneObject& safe = root.AddChild("Safe Area");
+    safe.AddComponent<RectTransform>().Stretch();
+    safe.AddComponent<SafeArea>();
 }
 
 }  // namespace
@@ -183,6 +205,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     input.AddComponent<Services::InputManager>();
     Props::Sun(scene, {50, -30, 0});
     Cameras(scene);
+    Interface(scene);
 
     Enclose(scene, Yard, nullptr, true);
     Enclose(scene, Alley, &Yard, true);
@@ -245,6 +268,8 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     auto& zone = exit.AddComponent<BoxCollider>();
     zone.SetSize({5, 2, 5});
     zone.SetIsTrigger(true);
+
+    LevelInterface(scene);
 }
 
 }  // namespace Content

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "content/characters/CharacterTemplates.h"
 #include "content/input/PlayerActions.h"
 #include "content/scenes/menu/MenuTabs.h"
 #include "content/sounds/Synth.h"
@@ -84,6 +85,7 @@ void Services(Scene& scene) {
 std::pair<NetworkController&, UI::Network::NetworkDiscovery&> NetworkServices(Scene& scene) {
     SceneObject& object = scene.AddObject("NetworkManager");
     auto& manager = object.AddComponent<NetworkController>();
+    manager.networkTemplates = Characters::NetworkTemplates();
     auto& discovery = object.AddComponent<UI::Network::NetworkDiscovery>();
     scene.AddObject("Debug Host Keys").AddComponent<General::StartHostButton>();
     return {manager, discovery};

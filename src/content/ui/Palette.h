@@ -16,6 +16,8 @@ inline constexpr Color Text = Color::Rgb(0xf4f6fb);
 inline constexpr Color Muted = Color::Rgb(0x98a4bf);
 inline constexpr Color Locked = Color::Rgb(0x2a3247);
 inline constexpr Color Danger = Color::Rgb(0xe5484d);
+inline constexpr Color Violet = Color::Rgb(0x8f6cf0);
+inline constexpr Color Mint = Color::Rgb(0x3fd17a);
 
 // The world.
 inline constexpr Color Floor = Color::Rgb(0x3a4150);

@@ -433,26 +433,29 @@ void Animator::Advance(float seconds) {
                 });
                 if (!inside) continue;
             }
+            // A value that only some of the layer's playing states animate (a fade from a state that leaves
+            // it alone) comes in by their share, over what lies below.
+            const float weight = layerWeight * std::min(m.weight, 1.0f);
             m.vector /= m.weight;
             m.value /= m.weight;
             Mix& r = bindings_[b].result;
             if (r.weight <= 0) {
                 r = m;
                 r.weight = 1;
-                if (layerWeight >= 1) continue;
+                if (weight >= 1) continue;
                 // A partly weighted layer over nothing mixes with the bone as it stands.
                 const Binding& binding = bindings_[b];
                 if (SceneObject* target = binding.target.Get()) {
                     if (binding.channel == Binding::Position)
-                        r.vector = Math::Lerp(target->LocalPosition(), m.vector, layerWeight);
+                        r.vector = Math::Lerp(target->LocalPosition(), m.vector, weight);
                     if (binding.channel == Binding::Rotation)
-                        r.rotation = Math::Slerp(target->LocalRotation(), m.rotation, layerWeight);
+                        r.rotation = Math::Slerp(target->LocalRotation(), m.rotation, weight);
                 }
                 continue;
             }
-            r.vector = Math::Lerp(r.vector, m.vector, layerWeight);
-            r.rotation = Math::Slerp(r.rotation, m.rotation, layerWeight);
-            r.value = Math::Lerp(r.value, m.value, layerWeight);
+            r.vector = Math::Lerp(r.vector, m.vector, weight);
+            r.rotation = Math::Slerp(r.rotation, m.rotation, weight);
+            r.value = Math::Lerp(r.value, m.value, weight);
         }
     }
 

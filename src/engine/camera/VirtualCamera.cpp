@@ -73,7 +73,7 @@ void CameraBrain::OnDisable() {
     Application::Current().Phase(FramePhase::Rigs).Remove(this, &CameraBrain::ManualUpdate);
 }
 
-void CameraBrain::ManualUpdate() {
+VirtualCameraBase* CameraBrain::Best() {
     VirtualCameraBase* best = nullptr;
     for (VirtualCameraBase* v : FindObjectsOfType<VirtualCameraBase>()) {
         if (!v->IsActiveAndEnabled()) continue;
@@ -81,6 +81,13 @@ void CameraBrain::ManualUpdate() {
             (v->priority == best->priority && v->EnabledOrder() > best->EnabledOrder()))
             best = v;
     }
+    return best;
+}
+
+VirtualCameraBase* CameraBrain::ActiveVirtualCamera() const { return active_ ? active_.Get() : Best(); }
+
+void CameraBrain::ManualUpdate() {
+    VirtualCameraBase* best = Best();
     const float dt = Time::DeltaTime();
     if (!best) {
         active_.Reset();

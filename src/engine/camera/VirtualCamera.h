@@ -77,7 +77,8 @@ class CameraBrain : public Component {
 public:
     float defaultBlend = 0;
 
-    VirtualCameraBase* ActiveVirtualCamera() const { return active_.Get(); }
+    /// The live camera; before the brain's first step, the one it is about to go live on.
+    VirtualCameraBase* ActiveVirtualCamera() const;
     /// Runs the brain's step at once (the frame runs it after the late steps).
     void ManualUpdate();
 
@@ -86,6 +87,8 @@ protected:
     void OnDisable() override;
 
 private:
+    /// The enabled camera of the highest priority, the latest enabled among equals.
+    static VirtualCameraBase* Best();
     Ref<VirtualCameraBase> active_;
     CameraPose from_;
     float blendLeft_ = 0;

@@ -21,6 +21,11 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
+    // An effect built of several systems (fire, smoke, sparks) starts as one.
+    for (ParticleSystem* part : Object().GetComponentsInChildren<ParticleSystem>()) part->Start();
+}
+
+void ParticleSystem::Start() {
     playing_ = true;
     cycle_ = 0;
     owed_ = 0;

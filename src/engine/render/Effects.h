@@ -43,6 +43,7 @@ public:
     /// Adds its light to what is behind it (sparks, flames); else blends over it (smoke).
     bool additive = true;
 
+    /// Starts this system and every one below it.
     void Play();
     void Stop(bool clear = false);
     void Emit(int count);
@@ -57,6 +58,7 @@ protected:
     void OnFrame() override;
 
 private:
+    void Start();
     std::vector<Particle> particles_;
     bool playing_ = false;
     float cycle_ = 0;

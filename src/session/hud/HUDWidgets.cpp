@@ -20,12 +20,14 @@ namespace UI::PlayerHUD {
 
 namespace {
 
-constexpr Color PipReady = Color::Rgb(0xf2c230);
-constexpr Color PipCharging = Color::Rgb(0xffffff);
+// A full charge is yellow, the one that is filling white.
+constexpr Color PipReady{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color PipCharging = Color::White();
+constexpr Color Unavailable{0.5f, 0.5f, 0.5f, 1};
 
 void SetButton(Ref<Button>& button, Ref<Image>& background, bool available) {
     if (button) button->interactable = available;
-    if (background) background->color.a = available ? 1.0f : 0.45f;
+    if (background) background->color = available ? Color::White() : Unavailable;
 }
 
 void SetFillOf(Ref<Button>& button, float value) {

@@ -181,6 +181,27 @@ TEST_F(AnimatorTest, BlendsAndAMaskedSecondLayerMix) {
     EXPECT_NEAR(Math::EulerAngles(leg->LocalRotation()).x, 30, 0.1f);  // outside the mask
 }
 
+TEST_F(AnimatorTest, ALayerFadingInFromAnEmptyStateMixesByTheFade) {
+    auto c = AnimatorController::Make();
+    c->Trigger("Flinch");
+    c->Layer("Base").AddState("Hold", AnimationClip::FromPose("Hold", {{{"Arm", {}, {20, 0, 0}}}}));
+    auto& hit = c->Layer("Hit").Weight(1);
+    hit.AddState("None");
+    hit.AddState("Flinch", AnimationClip::FromPose("Flinch", {{{"Arm", {}, {60, 0, 0}}}}));
+    hit.AddTransition("None", "Flinch", 0.4f).When("Flinch");
+    animator->SetController(c);
+    t.Frame();
+    EXPECT_NEAR(ArmAngle(), 20, 0.1f);
+
+    animator->SetTrigger("Flinch");
+    t.Frame(0.1f);  // a quarter into the fade
+    EXPECT_NEAR(ArmAngle(), 30, 0.5f);
+    t.Frames(2, 0.1f);
+    EXPECT_NEAR(ArmAngle(), 50, 0.5f);
+    t.Frames(2, 0.1f);
+    EXPECT_NEAR(ArmAngle(), 60, 0.1f);
+}
+
 TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacingAtAnyFrameRate) {
     auto walk = AnimationClip::Make("Walk", 1)
                     .Looping()

@@ -34,6 +34,9 @@ TEST(CameraBrain, FollowsTheLiveVirtualCameraOfHighestPriority) {
     Rig r;
     auto& low = r.Virtual(5, {0, 10, -10});
     auto& high = r.Virtual(20, {0, 5, -5});
+    // Before its first step the brain already names the camera it will go live on, for those that read it
+    // in the same frame (a player's aim in the frame it spawns).
+    EXPECT_EQ(r.main->GetComponent<CameraBrain>()->ActiveVirtualCamera(), &high);
     r.t.Frame();
     EXPECT_EQ(r.main->GetComponent<CameraBrain>()->ActiveVirtualCamera(), &high);
     EXPECT_NEAR(Math::Distance(r.main->Position(), {0, 5, -5}), 0, 1e-4f) << "a new live camera cuts in";

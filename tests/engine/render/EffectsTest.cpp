@@ -33,6 +33,21 @@ TEST(ParticleSystem, BurstsLiveTheirLifetimeAndLoopsBurstAgain) {
     EXPECT_TRUE(ps.Particles().empty());
 }
 
+TEST(ParticleSystem, PlayStartsTheSystemsBelowItWithIt) {
+    TestApp t;
+    SceneObject& blast = t->CreateObject("Blast");
+    auto& fire = blast.AddComponent<ParticleSystem>();
+    auto& smoke = blast.AddChild("Smoke").AddComponent<ParticleSystem>();
+    auto& sparks = blast.AddChild("Embers").AddChild("Sparks").AddComponent<ParticleSystem>();
+    smoke.burstCount = 4;
+    smoke.Play();  // a part alone plays alone
+    EXPECT_FALSE(fire.IsPlaying());
+    EXPECT_FALSE(sparks.IsPlaying());
+    fire.Play();
+    EXPECT_TRUE(fire.IsPlaying() && smoke.IsPlaying() && sparks.IsPlaying());
+    EXPECT_EQ(smoke.Particles().size(), 8u);
+}
+
 TEST(TrailRenderer, KeepsRecentPointsWhileEmitting) {
     TestApp t;
     SceneObject& o = t->CreateObject("Runner");

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <typeinfo>
+
+#include "characters/spawning/NetworkEnemySpawner.h"
+#include "characters/states/IState.h"
+#include "characters/weapons/ProjectileSpawner.h"
+#include "characters/weapons/WeaponSelector.h"
+#include "content/Scenes.h"
+#include "core/flow/GameManager.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/ui/Controls.h"
+#include "game/ScriptedPlayer.h"
+#include "progression/ScriptedPlatform.h"
+#include "progression/save/CloudSaveManager.h"
+#include "session/network/NetworkUI.h"
+#include "support/NetworkRig.h"
+
+namespace {
+
+/// The way through Level 1, from the yard past each gate to the exit pad.
+std::vector<Vector3> Level1Route() {
+    return {{0, 0, 12},   {0, 0, 22},    {0, 0, 29},  {-1, 0, 35},  {0.5f, 0, 42}, {1.2f, 0, 49.5f},
+            {0, 0, 54},   {0, 0, 60},    {0, 0, 65},  {-5, 0, 70},  {-4, 0, 76},   {0, 0, 84},
+            {0, 0, 92},   {3.8f, 0, 98}, {3.8f, 0, 104}, {0.8f, 0, 108}, {0.5f, 0, 114}, {0, 0, 119},
+            {0, 0, 123}};
+}
+
+/// Devices that run the real game, menu and Level 1, with local stand-ins for the outside services; each
+/// plays through the gamepad only.
+class PlayThrough : public ::testing::Test {
+public:
+    struct Player {
+        TestApp* app;
+        std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
+        std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
+        ScriptedPlayer bot;
+        std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
+    };
+
+    Player& AddPlayer() {
+        players.push_back(std::make_unique<Player>());
+        Player& p = *players.back();
+        p.account->signedIn = true;
+        p.account->displayName = "Player " + std::to_string(players.size());
+        TestApp& t = rig.Add(Content::BuildList(), [&p](TestApp&) {
+            auto& services = PlatformServices::Current();
+            services.account = p.account;
+            services.cloud = p.cloud;
+        });
+        p.app = &t;
+        p.bot.route = Level1Route();
+        rig.RunFor(1);
+        return p;
+    }
+
+    static void Host(Player& p) {
+        p.app->In([] {
+            auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
+            ui->hostButton->onClick.Raise();
+        });
+    }
+    static void Join(Player& p) {
+        p.app->In([] {
+            auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
+            ui->clientButton->onClick.Raise();
+        });
+    }
+    static std::string Scene(Player& p) {
+        return p.app->In([] { return Application::Current().ActiveScene().Name(); });
+    }
+    static GameData Record(Player& p) {
+        return p.app->In([] { return CloudSaveManager::Instance()->GetCurrentGameData(); });
+    }
+
+    /// Runs every device, each bot playing, until `done` holds or `seconds` of game time have passed;
+    /// every few seconds checks that each living enemy stands where a shot can reach it.
+    bool PlayUntil(double seconds, const std::function<bool()>& done) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            for (auto& p : players) p->app->In([&] { p->bot.Play(); });
+            rig.Frames(1);
+            if (frame % 180 == 0) CheckEnemiesReachable();
+            if (frame % 30 == 0) CheckTheDeadAreRemoved(frame / 60.0);
+            if (frame % 60 == 0 && getenv("EZ_TRACE"))
+                for (auto& p : players)
+                    p->app->In([&] {
+                        auto* self = ScriptedPlayer::Own();
+                        if (!self) {
+                            printf("t=%d %s no character\n", frame / 60, Application::Current().ActiveScene().Name().c_str());
+                            return;
+                        }
+                        auto at = self->Object().Position();
+                        auto* h = self->GetComponent<Character::HealthSystem>();
+                        printf("t=%d at %.1f,%.1f,%.1f hp %d enemies %zu state %s\n", frame / 60, at.x, at.y, at.z,
+                               h->NetworkCurrentHealth(), ScriptedPlayer::Enemies().size(),
+                               typeid(*self->CurrentState()).name());
+                    });
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    void CheckEnemiesReachable() {
+        for (auto& p : players)
+            p->app->In([&] {
+                if (!Navigation::HasMesh()) return;
+                for (auto* enemy : ScriptedPlayer::Enemies()) {
+                    const Vector3 at = enemy->Object().Position();
+                    if (at.y > 1.5f) continue;  // still dropping in
+                    Vector3 onMesh;
+                    EXPECT_TRUE(Navigation::SamplePosition(at, onMesh, 1.5f))
+                        << enemy->Object().Name() << " stands off the ground at " << at.x << "," << at.y << ","
+                        << at.z;
+                }
+            });
+    }
+
+    /// A fallen enemy is removed from every peer some seconds after its death.
+    void CheckTheDeadAreRemoved(double now) {
+        for (auto& p : players)
+            p->app->In([&] {
+                std::map<const Character::CharacterBasic*, double> stillThere;
+                for (auto* c : FindObjectsOfType<Character::CharacterBasic>()) {
+                    auto* h = c->GetComponent<Character::HealthSystem>();
+                    if (c->characterType == Character::CharacterType::Player || !h || !h->NetworkIsDead()) continue;
+                    const auto seen = p->fallen.find(c);
+                    const double since = seen == p->fallen.end() ? now : seen->second;
+                    EXPECT_LT(now - since, 9) << c->Object().Name() << " lies there for good";  // 5 s in its ragdoll, then 3
+                    stillThere[c] = since;
+                }
+                p->fallen = std::move(stillThere);
+            });
+    }
+
+    NetworkRig rig;
+    std::vector<std::unique_ptr<Player>> players;
+};
+
+TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
+    Player& p = AddPlayer();
+    const GameData before = Record(p);
+    Host(p);
+    rig.RunFor(2);
+    ASSERT_EQ(Scene(p), "Level 1");
+    bool won = false;
+    p.app->In([&] {
+        Managers::GameManager::Instance()->OnGameVictory.Add(&*Managers::GameManager::Instance(), [&] { won = true; });
+    });
+    EXPECT_TRUE(PlayUntil(6 * 60, [&] { return won; })) << "no victory";
+    EXPECT_TRUE(PlayUntil(5, [&] { return Scene(p) == "Main Menu"; }));
+    const GameData after = Record(p);
+    EXPECT_EQ(after.wins, before.wins + 1);
+    EXPECT_EQ(after.currentLevel, 2);
+    EXPECT_EQ(after.totalGamesPlayed, before.totalGamesPlayed + 1);
+    EXPECT_GT(after.money, before.money);
+    EXPECT_LT(after.currentEnergy, before.currentEnergy);
+    EXPECT_GE(after.kills, 40);
+}
+
+TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
+    Player& host = AddPlayer();
+    Player& client = AddPlayer();
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "the client never arrived";
+    rig.RunFor(1);
+    // Both see both players, and the enemies of the first area.
+    for (Player* p : {&host, &client}) {
+        p->app->In([&] {
+            int count = 0;
+            for (auto* c : FindObjectsOfType<Character::CharacterBasic>())
+                count += c->characterType == Character::CharacterType::Player;
+            EXPECT_EQ(count, 2);
+        });
+    }
+    // What the client's player does, as the client sees it: dashes, and shots in each weapon mode.
+    int dashes = 0;
+    std::set<Character::WeaponType> modes;
+    Tracked listener;
+    client.app->In([&] {
+        Character::CharacterBasic* self = ScriptedPlayer::Own();
+        ASSERT_NE(self, nullptr);
+        self->OnDashStart.Add(&listener, [&] { ++dashes; });
+        auto* spawner = self->GetComponent<Pooling::Spawners::ProjectileSpawner>();
+        auto* selector = self->GetComponent<Character::WeaponSelector>();
+        spawner->OnProjectileSpawned.Add(&listener, [&modes, selector] { modes.insert(selector->CurrentWeapon()); });
+        spawner->OnSpecialAttackProjectileSpawned.Add(&listener,
+                                                      [&modes] { modes.insert(Character::WeaponType::Explosive); });
+    });
+    // The order in which the gates drop on the client.
+    std::vector<std::string> dropped;
+    auto watchGates = [&] {
+        client.app->In([&] {
+            for (const char* gate : {"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"}) {
+                SceneObject* o = Application::Current().FindObject(gate);
+                const bool down = !o || !o->ActiveSelf();
+                if (down && std::find(dropped.begin(), dropped.end(), gate) == dropped.end()) dropped.push_back(gate);
+            }
+        });
+    };
+    bool won = false;
+    host.app->In([&] {
+        auto game = Managers::GameManager::Instance();
+        game->OnGameVictory.Add(&*game, [&] { won = true; });
+    });
+    EXPECT_TRUE(PlayUntil(6 * 60, [&] {
+        watchGates();
+        return won;
+    })) << "no victory";
+    EXPECT_EQ(dropped, (std::vector<std::string>{"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"}));
+    EXPECT_GT(dashes, 0);
+    EXPECT_EQ(modes.size(), 3u) << "pistol, automatic and explosive shots; seen " << modes.count(Character::WeaponType::Pistol) << modes.count(Character::WeaponType::Smg) << modes.count(Character::WeaponType::Explosive);
+    // No enemy is standing on either peer when the players reach the exit.
+    for (Player* p : {&host, &client}) EXPECT_TRUE(p->app->In([] { return ScriptedPlayer::Enemies().empty(); }));
+    EXPECT_TRUE(PlayUntil(6, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
+    for (Player* p : {&host, &client}) {
+        const GameData record = Record(*p);
+        EXPECT_EQ(record.totalGamesPlayed, 1);
+        EXPECT_EQ(record.currentEnergy, 20);
+    }
+    // Victory is the host's: only it wins and moves on a level.
+    EXPECT_EQ(Record(host).wins, 1);
+    EXPECT_EQ(Record(host).currentLevel, 2);
+    EXPECT_GT(Record(host).kills + Record(client).kills, 40);
+    EXPECT_GT(Record(client).kills, 0);
+}
+
+}  // namespace

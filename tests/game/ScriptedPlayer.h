@@ -1,0 +1,193 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/health/HealthSystem.h"
+#include "characters/health/RevivalSystem.h"
+#include "characters/hub/CharacterAbilityPoints.h"
+#include "characters/hub/CharacterBasic.h"
+#include "core/input/CameraService.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Application.h"
+
+/// A player that plays a level only through the gamepad, as a person would: it follows a route through the
+/// level, keeps its distance from the nearest enemy while it shoots it, dashes out of reach, uses its
+/// special attack and akimbo when they are ready, and revives a fallen team-mate once the way is clear.
+/// Call `Play` once a frame with its device running.
+class ScriptedPlayer {
+public:
+    /// The way through the level, point after point; the last is where it ends up standing.
+    std::vector<Vector3> route;
+    /// Whether it fights back; one that does not only walks its route.
+    bool fights = true;
+    /// Whether it moves at all.
+    bool moves = true;
+
+    void Play() {
+        Character::CharacterBasic* self = Own();
+        if (!self) {
+            Release();
+            return;
+        }
+        auto* health = self->GetComponent<Character::HealthSystem>();
+        if (!health || health->NetworkIsDead()) {
+            Release();
+            return;
+        }
+        const Vector3 at = self->Object().Position();
+        while (next_ + 1 < route.size() && Flat(route[next_] - at) < 1.6f) ++next_;
+
+        Character::CharacterBasic* enemy = fights ? NearestEnemy(at, 16) : nullptr;
+        Character::CharacterBasic* fallen = FallenTeamMate();
+        Vector3 move{0, 0, 0};
+        Vector3 aim{0, 0, 0};
+        bool dash = false, revive = false;
+        if (enemy) {
+            const Vector3 to = enemy->Object().Position() - at;
+            const float distance = Flat(to);
+            aim = to;
+            if (distance < 4.5f) {
+                // Back off, bending toward open ground: the middle of the way ahead or behind.
+                const Vector3 open = Toward(at, route[Back()]) + Toward(at, route[next_]);
+                move = Math::Normalized(-to) * 1.2f + Math::Normalized(Vector3{open.x, 0, open.z}) * 0.8f +
+                       Vector3{-to.z, 0, to.x} * (0.4f * static_cast<float>(strafe_) / std::max(distance, 0.5f));
+                dash = distance < 2.0f;
+            } else if (distance > 10) {
+                move = to;
+            } else {
+                move = Vector3{-to.z, 0, to.x} * (strafe_ > 0 ? 1.0f : -1.0f);
+                if (--strafeFrames_ <= 0) {
+                    strafe_ = -strafe_;
+                    strafeFrames_ = 90;
+                }
+            }
+        } else if (fallen) {
+            const Vector3 to = fallen->Object().Position() - at;
+            move = Flat(to) > 1.5f ? to : Vector3{0, 0, 0};
+            auto* revival = self->GetComponent<Character::RevivalSystem>();
+            revive = revival && revival->PlayerCanRevive();
+        } else if (next_ < route.size()) {
+            move = route[next_] - at;
+            if (Flat(move) < 0.5f) move = {0, 0, 0};
+        }
+        if (!moves) move = {0, 0, 0};
+
+        auto* points = self->GetComponent<Character::CharacterAbilityPoints>();
+        Stick(GamepadStick::Left, ToStick(move));
+        Stick(GamepadStick::Right, ToStick(aim));
+        Press(GamepadButton::South, dash && moves);
+        // The special attack now and then, when it is ready and enemies press close.
+        const bool special = enemy && points && points->SpecialAttackAbilityLevel() >= 1 && specialRest_ <= 0 &&
+                             Crowded(at) && moves;
+        if (special) specialRest_ = 360;
+        --specialRest_;
+        Press(GamepadButton::RightShoulder, special);
+        Press(GamepadButton::LeftShoulder, enemy && points && points->AkimboAbilityLevel() >= 1);
+        Hold(GamepadButton::West, revive);
+    }
+
+    /// Lets go of every control.
+    void Release() {
+        Stick(GamepadStick::Left, {0, 0});
+        Stick(GamepadStick::Right, {0, 0});
+        Hold(GamepadButton::West, false);
+    }
+
+    /// This device's own living or fallen player character, if it has one.
+    static Character::CharacterBasic* Own() {
+        for (auto* c : FindObjectsOfType<Character::CharacterBasic>())
+            if (c->characterType == Character::CharacterType::Player && c->IsOwner() && c->IsSpawned()) return c;
+        return nullptr;
+    }
+
+    /// The living enemies this device sees.
+    static std::vector<Character::CharacterBasic*> Enemies() {
+        std::vector<Character::CharacterBasic*> living;
+        for (auto* c : FindObjectsOfType<Character::CharacterBasic>()) {
+            if (c->characterType == Character::CharacterType::Player || !c->IsSpawned()) continue;
+            auto* h = c->GetComponent<Character::HealthSystem>();
+            if (h && !h->NetworkIsDead()) living.push_back(c);
+        }
+        return living;
+    }
+
+private:
+    static float Flat(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+    std::size_t Back() const { return next_ > 0 ? next_ - 1 : 0; }
+    static Vector3 Toward(Vector3 from, Vector3 to) {
+        const Vector3 d{to.x - from.x, 0, to.z - from.z};
+        return Flat(d) > 0.5f ? Math::Normalized(d) : Vector3{0, 0, 0};
+    }
+    /// Two or more enemies close by: worth a special attack.
+    static bool Crowded(Vector3 at) {
+        int near = 0;
+        for (auto* c : Enemies()) near += Flat(c->Object().Position() - at) < 6;
+        return near >= 2;
+    }
+
+    static Character::CharacterBasic* NearestEnemy(Vector3 at, float reach) {
+        Character::CharacterBasic* nearest = nullptr;
+        float best = reach;
+        for (auto* c : Enemies()) {
+            const float d = Flat(c->Object().Position() - at);
+            if (d < best && c->Object().Position().y > -1 && c->Object().Position().y < 3) {
+                best = d;
+                nearest = c;
+            }
+        }
+        return nearest;
+    }
+
+    static Character::CharacterBasic* FallenTeamMate() {
+        for (auto* c : FindObjectsOfType<Character::CharacterBasic>()) {
+            if (c->characterType != Character::CharacterType::Player || c->IsOwner()) continue;
+            auto* h = c->GetComponent<Character::HealthSystem>();
+            if (h && h->NetworkIsDead()) return c;
+        }
+        return nullptr;
+    }
+
+    /// The stick deflection that points the player along `world`, as the camera shows it.
+    static Vector2 ToStick(Vector3 world) {
+        if (Flat(world) < 1e-3f) return {0, 0};
+        Vector3 forward{0, 0, 1}, right{1, 0, 0};
+        if (auto service = Services::CameraService::Instance(); service && service->ActiveCamera()) {
+            forward = service->ActiveCamera()->Object().Forward();
+            right = service->ActiveCamera()->Object().Right();
+        }
+        forward.y = right.y = 0;
+        const Vector2 stick{Math::Dot(world, Math::Normalized(right)), Math::Dot(world, Math::Normalized(forward))};
+        return Math::Normalized(stick);
+    }
+
+    void Stick(GamepadStick stick, Vector2 value) {
+        Vector2& last = stick == GamepadStick::Left ? left_ : right_;
+        if (Math::Distance(last, value) < 1e-4f) return;
+        last = value;
+        InputSystem::Current().Feed(InputEvent::Stick(stick, value));
+    }
+    /// A press of one frame.
+    void Press(GamepadButton button, bool press) {
+        if (!press) return;
+        InputSystem::Current().Feed(InputEvent::Pad(InputEvent::Kind::GamepadDown, button));
+        InputSystem::Current().Feed(InputEvent::Pad(InputEvent::Kind::GamepadUp, button));
+    }
+    void Hold(GamepadButton button, bool held) {
+        if (held == reviveHeld_) return;
+        reviveHeld_ = held;
+        InputSystem::Current().Feed(
+            InputEvent::Pad(held ? InputEvent::Kind::GamepadDown : InputEvent::Kind::GamepadUp, button));
+    }
+
+    std::size_t next_ = 0;
+    Vector2 left_{0, 0}, right_{0, 0};
+    bool reviveHeld_ = false;
+    int strafe_ = 1;
+    int strafeFrames_ = 90;
+    int specialRest_ = 0;
+};

@@ -129,7 +129,7 @@ void RewardedAdsManager::Subscribe(const std::shared_ptr<AdPlacementData>& data)
         Log::Info("[AdsManager] Ad loaded for placement: {}", name);
         Log::Info("[AdsManager] Network: {}, Creative: {}", info.adNetwork, info.creativeId);
         record->isAdReady = true;
-        StartRoutine(PrepareVideoContent(name));
+        StartRoutine(PrepareVideoContent(weak, name));
     });
     ad.OnAdLoadFailed.Add(this, [this, weak, name](const AdError& error) {
         auto record = weak.lock();
@@ -170,10 +170,10 @@ void RewardedAdsManager::Subscribe(const std::shared_ptr<AdPlacementData>& data)
         this, [name](const AdInfo&) { Log::Info("[AdsManager] Ad info changed for placement: {}", name); });
 }
 
-Routine RewardedAdsManager::PrepareVideoContent(std::string name) {
+Routine RewardedAdsManager::PrepareVideoContent(std::weak_ptr<AdPlacementData> record, std::string name) {
     Log::Info("[AdsManager] Waiting {}s for video preparation: {}", Text::Float(videoPreparationDelay), name);
     co_await Wait::Seconds(videoPreparationDelay);
-    if (AdPlacementData* data = Find(name)) data->isVideoReady = true;
+    if (auto data = record.lock()) data->isVideoReady = true;
     Log::Info("[AdsManager] Video ready for placement: {}", name);
     OnAdReadyForPlacement.Raise(name);
 }

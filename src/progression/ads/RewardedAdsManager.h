@@ -67,7 +67,7 @@ private:
     void LoadAdForPlacement(const std::string& name);
     void GrantReward(RewardType type, std::int32_t amount);
     AdPlacementData* Find(const std::string& name) const;
-    Routine PrepareVideoContent(std::string name);
+    Routine PrepareVideoContent(std::weak_ptr<AdPlacementData> record, std::string name);
     Routine RetryLoadAfterDelay(std::string name);
     Routine After(float seconds, void (RewardedAdsManager::*step)());
 

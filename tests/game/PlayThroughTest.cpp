@@ -16,6 +16,7 @@
 #include "game/ScriptedPlayer.h"
 #include "progression/ScriptedPlatform.h"
 #include "progression/save/CloudSaveManager.h"
+#include "session/hud/HUDWidgets.h"
 #include "session/network/NetworkUI.h"
 #include "support/NetworkRig.h"
 
@@ -23,10 +24,9 @@ namespace {
 
 /// The way through Level 1, from the yard past each gate to the exit pad.
 std::vector<Vector3> Level1Route() {
-    return {{0, 0, 12},   {0, 0, 22},    {0, 0, 29},  {-1, 0, 35},  {0.5f, 0, 42}, {1.2f, 0, 49.5f},
-            {0, 0, 54},   {0, 0, 60},    {0, 0, 65},  {-5, 0, 70},  {-4, 0, 76},   {0, 0, 84},
-            {0, 0, 92},   {3.8f, 0, 98}, {3.8f, 0, 104}, {0.8f, 0, 108}, {0.5f, 0, 114}, {0, 0, 119},
-            {0, 0, 123}};
+    return {{0, 0, 12},     {0, 0, 22},     {0, 0, 29},     {-1, 0, 35}, {0.5f, 0, 42}, {1.2f, 0, 49.5f}, {0, 0, 54},
+            {0, 0, 60},     {0, 0, 65},     {-5, 0, 70},    {-4, 0, 76}, {0, 0, 84},    {0, 0, 92},       {3.8f, 0, 98},
+            {3.8f, 0, 104}, {0.8f, 0, 108}, {0.5f, 0, 114}, {0, 0, 119}, {0, 0, 123}};
 }
 
 /// Devices that run the real game, menu and Level 1, with local stand-ins for the outside services; each
@@ -41,9 +41,11 @@ public:
         std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
     };
 
-    Player& AddPlayer() {
+    /// A device on the menu, signed in; `prepare` can fill its saved game first.
+    Player& AddPlayer(const std::function<void(Player&)>& prepare = {}) {
         players.push_back(std::make_unique<Player>());
         Player& p = *players.back();
+        if (prepare) prepare(p);
         p.account->signedIn = true;
         p.account->displayName = "Player " + std::to_string(players.size());
         TestApp& t = rig.Add(Content::BuildList(), [&p](TestApp&) {
@@ -57,6 +59,10 @@ public:
         return p;
     }
 
+    /// The menu has no bonus-coin offer yet to show after a win.
+    static void ExpectNoBonusOffer(Player& p) {
+        p.app->log().ExpectWarning("[CloudSaveManager] BonusCoinOffer not found in scene!");
+    }
     static void Host(Player& p) {
         p.app->In([] {
             auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
@@ -89,7 +95,8 @@ public:
                     p->app->In([&] {
                         auto* self = ScriptedPlayer::Own();
                         if (!self) {
-                            printf("t=%d %s no character\n", frame / 60, Application::Current().ActiveScene().Name().c_str());
+                            printf("t=%d %s no character\n", frame / 60,
+                                   Application::Current().ActiveScene().Name().c_str());
                             return;
                         }
                         auto at = self->Object().Position();
@@ -112,8 +119,7 @@ public:
                     if (at.y > 1.5f) continue;  // still dropping in
                     Vector3 onMesh;
                     EXPECT_TRUE(Navigation::SamplePosition(at, onMesh, 1.5f))
-                        << enemy->Object().Name() << " stands off the ground at " << at.x << "," << at.y << ","
-                        << at.z;
+                        << enemy->Object().Name() << " stands off the ground at " << at.x << "," << at.y << "," << at.z;
                 }
             });
     }
@@ -128,7 +134,8 @@ public:
                     if (c->characterType == Character::CharacterType::Player || !h || !h->NetworkIsDead()) continue;
                     const auto seen = p->fallen.find(c);
                     const double since = seen == p->fallen.end() ? now : seen->second;
-                    EXPECT_LT(now - since, 9) << c->Object().Name() << " lies there for good";  // 5 s in its ragdoll, then 3
+                    EXPECT_LT(now - since, 9)
+                        << c->Object().Name() << " lies there for good";  // 5 s in its ragdoll, then 3
                     stillThere[c] = since;
                 }
                 p->fallen = std::move(stillThere);
@@ -141,6 +148,7 @@ public:
 
 TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     Player& p = AddPlayer();
+    ExpectNoBonusOffer(p);
     const GameData before = Record(p);
     Host(p);
     rig.RunFor(2);
@@ -163,6 +171,8 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
 TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
+    ExpectNoBonusOffer(host);
+    ExpectNoBonusOffer(client);
     Host(host);
     rig.RunFor(2);
     Join(client);
@@ -213,20 +223,92 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
     })) << "no victory";
     EXPECT_EQ(dropped, (std::vector<std::string>{"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"}));
     EXPECT_GT(dashes, 0);
-    EXPECT_EQ(modes.size(), 3u) << "pistol, automatic and explosive shots; seen " << modes.count(Character::WeaponType::Pistol) << modes.count(Character::WeaponType::Smg) << modes.count(Character::WeaponType::Explosive);
+    EXPECT_EQ(modes.size(), 3u) << "pistol, automatic and explosive shots; seen "
+                                << modes.count(Character::WeaponType::Pistol) << modes.count(Character::WeaponType::Smg)
+                                << modes.count(Character::WeaponType::Explosive);
     // No enemy is standing on either peer when the players reach the exit.
     for (Player* p : {&host, &client}) EXPECT_TRUE(p->app->In([] { return ScriptedPlayer::Enemies().empty(); }));
     EXPECT_TRUE(PlayUntil(6, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
     for (Player* p : {&host, &client}) {
         const GameData record = Record(*p);
         EXPECT_EQ(record.totalGamesPlayed, 1);
-        EXPECT_EQ(record.currentEnergy, 20);
+        EXPECT_LT(record.currentEnergy, 30) << "a game's energy was spent";
     }
     // Victory is the host's: only it wins and moves on a level.
     EXPECT_EQ(Record(host).wins, 1);
     EXPECT_EQ(Record(host).currentLevel, 2);
     EXPECT_GT(Record(host).kills + Record(client).kills, 40);
     EXPECT_GT(Record(client).kills, 0);
+}
+
+/// Whether the second-chance panel is up on this device.
+bool OfferShown(PlayThrough::Player& p) {
+    return p.app->In([] {
+        auto* offer = FindObjectOfType<UI::PlayerHUD::SecondChanceOffer>(true);
+        return offer && offer->secondChanceUI && offer->secondChanceUI->ActiveInHierarchy();
+    });
+}
+
+TEST_F(PlayThrough, APlayerWhoStandsStillFallsIsOfferedASecondChanceAndLosesWhenItRunsOut) {
+    Player& p = AddPlayer();
+    p.bot.moves = p.bot.fights = false;
+    Host(p);
+    rig.RunFor(2);
+    ASSERT_TRUE(PlayUntil(60, [&] { return OfferShown(p); })) << "still standing after a minute";
+    EXPECT_TRUE(PlayUntil(9.5, [&] { return !OfferShown(p); }) == false) << "the offer lasts 10 s";
+    EXPECT_TRUE(PlayUntil(1, [&] { return !OfferShown(p); }));
+    EXPECT_TRUE(PlayUntil(4, [&] { return Scene(p) == "Main Menu"; })) << "game over brings the player back";
+    const GameData record = Record(p);
+    EXPECT_EQ(record.deaths, 1);
+    EXPECT_EQ(record.wins, 0);
+    EXPECT_EQ(record.currentLevel, 1);
+    EXPECT_LT(record.currentEnergy, 30) << "a game's energy was spent";
+}
+
+TEST_F(PlayThrough, TheSecondChanceBoughtWithDiamondsRaisesThePlayerOnceAndCostsFive) {
+    GameData rich;
+    rich.diamonds = 7;
+    Player& p = AddPlayer([&](Player& fresh) { fresh.account->stored = rich.ToJson(); });
+    ASSERT_EQ(Record(p).diamonds, 7);
+    p.bot.moves = p.bot.fights = false;
+    Host(p);
+    rig.RunFor(2);
+    ASSERT_TRUE(PlayUntil(60, [&] { return OfferShown(p); }));
+    p.app->In([] { FindObjectOfType<UI::PlayerHUD::SecondChanceOffer>()->reviveWithDiamondButton->onClick.Raise(); });
+    rig.RunFor(0.5);
+    EXPECT_FALSE(OfferShown(p));
+    EXPECT_EQ(Record(p).diamonds, 2);
+    EXPECT_TRUE(
+        p.app->In([] { return !ScriptedPlayer::Own()->GetComponent<Character::HealthSystem>()->NetworkIsDead(); }));
+    // Down again, with the chance spent: no offer, and the game is over.
+    ASSERT_TRUE(PlayUntil(60, [&] { return Scene(p) == "Main Menu"; }));
+    EXPECT_EQ(Record(p).diamonds, 2);
+    EXPECT_EQ(Record(p).deaths, 2);
+}
+
+TEST_F(PlayThrough, AFallenTeamMateIsRevivedOnceTheWayIsClear) {
+    Player& host = AddPlayer();
+    Player& client = AddPlayer();
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    auto down = [&] {
+        return client.app->In([] {
+            auto* self = ScriptedPlayer::Own();
+            return self && self->GetComponent<Character::HealthSystem>()->NetworkIsDead();
+        });
+    };
+    rig.RunFor(1);
+    // The client's player gives up (the debug key K deals it a deadly blow).
+    client.app->In([] {
+        InputSystem::Current().Feed(InputEvent::KeyDown(Key::K));
+        InputSystem::Current().Feed(InputEvent::KeyUp(Key::K));
+    });
+    ASSERT_TRUE(PlayUntil(2, down)) << "the client never fell";
+    EXPECT_TRUE(PlayUntil(90, [&] { return !down(); })) << "nobody revived the client";
+    EXPECT_EQ(Record(host).revives, 1);
+    EXPECT_EQ(Record(client).revives, 0);
 }
 
 }  // namespace

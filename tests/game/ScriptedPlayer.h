@@ -55,7 +55,7 @@ public:
                 const Vector3 open = Toward(at, route[Back()]) + Toward(at, route[next_]);
                 move = Math::Normalized(-to) * 1.2f + Math::Normalized(Vector3{open.x, 0, open.z}) * 0.8f +
                        Vector3{-to.z, 0, to.x} * (0.4f * static_cast<float>(strafe_) / std::max(distance, 0.5f));
-                dash = distance < 2.0f;
+                dash = distance < 3.2f;
             } else if (distance > 10) {
                 move = to;
             } else {
@@ -75,14 +75,28 @@ public:
             if (Flat(move) < 0.5f) move = {0, 0, 0};
         }
         if (!moves) move = {0, 0, 0};
+        // Pressed against something: slide along it for a moment, one way or the other.
+        if (Flat(move) > 0.1f) {
+            if (++stuckFrames_ % 45 == 0) {
+                if (Flat(at - lastCheck_) < 0.4f) {
+                    unstick_ = 50;
+                    side_ = -side_;
+                }
+                lastCheck_ = at;
+            }
+        }
+        if (unstick_ > 0) {
+            --unstick_;
+            move = Vector3{-move.z, 0, move.x} * static_cast<float>(side_) + Math::Normalized(move) * 0.3f;
+        }
 
         auto* points = self->GetComponent<Character::CharacterAbilityPoints>();
         Stick(GamepadStick::Left, ToStick(move));
         Stick(GamepadStick::Right, ToStick(aim));
         Press(GamepadButton::South, dash && moves);
         // The special attack now and then, when it is ready and enemies press close.
-        const bool special = enemy && points && points->SpecialAttackAbilityLevel() >= 1 && specialRest_ <= 0 &&
-                             Crowded(at) && moves;
+        const bool special =
+            enemy && points && points->SpecialAttackAbilityLevel() >= 1 && specialRest_ <= 0 && Crowded(at) && moves;
         if (special) specialRest_ = 360;
         --specialRest_;
         Press(GamepadButton::RightShoulder, special);
@@ -190,4 +204,6 @@ private:
     int strafe_ = 1;
     int strafeFrames_ = 90;
     int specialRest_ = 0;
+    int stuckFrames_ = 0, unstick_ = 0, side_ = 1;
+    Vector3 lastCheck_{0, 0, 0};
 };

@@ -274,6 +274,9 @@ std::shared_ptr<const AnimatorController> HumanoidController(const HumanoidLook&
     jump.push_back({0.95f, crouch});
     jump.push_back({1.2f, rest});
     auto spinningJump = Keyed("Spinning Jump", 1.2f, jump, sk, false);
+    // The special attacks fire their explosive shot at the clip's "Attack" event: at the top of the spin, and
+    // once the slide has brought the gun down to face the target.
+    spinningJump->Event(0.52f, "Attack");
 
     BodyPose slide = stand;
     Aim(slide, style);
@@ -292,6 +295,7 @@ std::shared_ptr<const AnimatorController> HumanoidController(const HumanoidLook&
     slideLow.hips.y = -0.6f * legLength;
     slideLow.turn[Hips].x = -42;
     auto backSlide = Keyed("Back Slide", 1.3f, {{0, rest}, {0.18f, slide}, {0.9f, slideLow}, {1.3f, rest}}, sk, false);
+    backSlide->Event(0.45f, "Attack");
 
     // Death: the knees give, then the body falls back and lies still.
     BodyPose buckle = stand;

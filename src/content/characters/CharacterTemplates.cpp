@@ -336,7 +336,7 @@ const Template& Walker() {
         auto& hub = Enemy(root, Kind::Walker, Character::CharacterType::Walker);
         hub.attackDamage = 15;
         hub.attackRadius = 1.3f;
-        hub.healthSystem->maxHealth = 60;
+        hub.healthSystem->maxHealth = 100;
     });
     return walker;
 }
@@ -346,7 +346,7 @@ const Template& Runner() {
         auto& hub = Enemy(root, Kind::Runner, Character::CharacterType::Runner);
         hub.attackDamage = 10;
         hub.attackRadius = 1.2f;
-        hub.healthSystem->maxHealth = 40;
+        hub.healthSystem->maxHealth = 70;
     });
     return runner;
 }
@@ -362,7 +362,7 @@ const Template& Exploder() {
         Weapons::Explosion().Build(blast);
         hub.explosionEffect = blast.GetComponent<ParticleSystem>();
         for (auto& p : blast.GetComponentsInChildren<ParticleSystem>()) p->playOnAwake = false;
-        hub.healthSystem->maxHealth = 50;
+        hub.healthSystem->maxHealth = 90;
     });
     return exploder;
 }

@@ -7,32 +7,13 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/LocalScreens.h"
 
 namespace {
 
+using namespace LocalScreens;
+
 constexpr Color Backdrop = Color::Rgb(0x0b0f19);
-constexpr Color Card = Color::Rgb(0x1c2538);
-constexpr Color Bright = Color::Rgb(0xf4f6fb);
-constexpr Color Soft = Color::Rgb(0x98a4bf);
-constexpr Color Warm = Color::Rgb(0xff7a1a);
-constexpr Color Cool = Color::Rgb(0x2ad4c0);
-
-RectTransform& Area(SceneObject& parent, std::string name, Vector2 anchor, Vector2 size, Vector2 position) {
-    SceneObject& object = parent.AddChild(std::move(name));
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.Place(anchor, size, position);
-    return rect;
-}
-
-Label& Words(SceneObject& parent, std::string text, float size, Color color) {
-    SceneObject& object = parent.AddChild("Text");
-    object.AddComponent<RectTransform>().Stretch();
-    auto& label = object.AddComponent<Label>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    return label;
-}
 
 /// The card: a full-screen backdrop that takes every pointer, the words, the countdown and the close button.
 Template CardTemplate(bool rewarded, std::function<void(bool)> finished) {
@@ -63,7 +44,7 @@ Template CardTemplate(bool rewarded, std::function<void(bool)> finished) {
 
         SceneObject& close = Area(root, "Close", {1, 1}, {380, 96}, {-60, -60}).Object();
         auto& closeFace = close.AddComponent<Image>();
-        closeFace.color = Color::Rgb(0x33415e);
+        closeFace.color = Quiet;
         closeFace.cornerRadius = 48;
         Words(close, rewarded ? "CLOSE - NO REWARD" : "CLOSE", 34, Soft);
         auto& button = close.AddComponent<Button>();

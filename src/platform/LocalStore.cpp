@@ -5,31 +5,18 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/LocalScreens.h"
 
 namespace {
 
-RectTransform& Area(SceneObject& parent, std::string name, Vector2 anchor, Vector2 size, Vector2 position) {
-    SceneObject& object = parent.AddChild(std::move(name));
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.Place(anchor, size, position);
-    return rect;
-}
-
-void Words(SceneObject& parent, std::string text, float size, Color color) {
-    SceneObject& object = parent.AddChild("Text");
-    object.AddComponent<RectTransform>().Stretch(12);
-    auto& label = object.AddComponent<Label>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-}
+using namespace LocalScreens;
 
 Button& SheetButton(SceneObject& parent, std::string name, std::string text, Vector2 position, Color color) {
     SceneObject& object = Area(parent, std::move(name), {0.5f, 0}, {380, 100}, position).Object();
     auto& face = object.AddComponent<Image>();
     face.color = color;
     face.cornerRadius = 50;
-    Words(object, std::move(text), 40, Color::Rgb(0xf4f6fb));
+    Words(object, std::move(text), 40, Bright, 12);
     auto& button = object.AddComponent<Button>();
     button.targetGraphic = &face;
     return button;
@@ -48,19 +35,18 @@ Template SheetTemplate(const Product& product, std::function<void(bool)> chosen)
 
         SceneObject& panel = Area(root, "Sheet", {0.5f, 0}, {1000, 560}, {0, 30}).Object();
         auto& face = panel.AddComponent<Image>();
-        face.color = Color::Rgb(0x1c2538);
+        face.color = Card;
         face.cornerRadius = 36;
-        Words(Area(panel, "Title", {0.5f, 1}, {940, 80}, {0, -40}).Object(), "CONFIRM PURCHASE", 48,
-              Color::Rgb(0xff7a1a));
-        Words(Area(panel, "Product", {0.5f, 1}, {940, 70}, {0, -130}).Object(), title + "  -  " + price, 42,
-              Color::Rgb(0xf4f6fb));
+        Words(Area(panel, "Title", {0.5f, 1}, {940, 80}, {0, -40}).Object(), "CONFIRM PURCHASE", 48, Warm, 12);
+        Words(Area(panel, "Product", {0.5f, 1}, {940, 70}, {0, -130}).Object(), title + "  -  " + price, 42, Bright,
+              12);
         Words(Area(panel, "Notice", {0.5f, 1}, {940, 110}, {0, -215}).Object(),
-              "This is a test store: no money is charged.", 36, Color::Rgb(0x2ad4c0));
+              "This is a test store: no money is charged.", 36, Cool, 12);
         Ref<PurchaseSheet> sheetRef = &sheet;
-        SheetButton(panel, "Cancel", "CANCEL", {-210, 50}, Color::Rgb(0x33415e)).onClick.Add(&sheet, [sheetRef] {
+        SheetButton(panel, "Cancel", "CANCEL", {-210, 50}, Quiet).onClick.Add(&sheet, [sheetRef] {
             if (sheetRef) sheetRef->Choose(false);
         });
-        SheetButton(panel, "Buy", "BUY", {210, 50}, Color::Rgb(0xff7a1a)).onClick.Add(&sheet, [sheetRef] {
+        SheetButton(panel, "Buy", "BUY", {210, 50}, Warm).onClick.Add(&sheet, [sheetRef] {
             if (sheetRef) sheetRef->Choose(true);
         });
     });

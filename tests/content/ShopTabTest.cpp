@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Press.h"
 #include "content/Scenes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Controls.h"
@@ -17,15 +18,6 @@ namespace {
 using General::ButtonActionBinder;
 using Methods = ButtonActionBinder::Methods;
 
-void Press(TestApp& t, SceneObject& o) {
-    UiSystem::Current().Layout();
-    const Vector2 at = o.GetComponent<RectTransform>()->ScreenRect().Center();
-    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseDown, at));
-    t.Frame();
-    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseUp, at));
-    t.Frame();
-}
-
 TEST(ShopTab, SellsCoinsEnergyAndDiamondsAndHoldsTheOddsAndEnds) {
     TestApp t(Content::BuildList());
     auto store = std::make_shared<ScriptedStore>();
@@ -33,7 +25,7 @@ TEST(ShopTab, SellsCoinsEnergyAndDiamondsAndHoldsTheOddsAndEnds) {
         store->controller->catalogue.push_back(Product{{id, ProductKind::Consumable}, "0,50 €", "", true});
     PlatformServices::Current().purchases = store;
     t.RunFor(1);
-    Press(t, *t->FindObject("Shop"));
+    Press(t, "Shop");
     t.RunFor(1);
     SceneObject* panel = t->FindObject("Shop Panel");
     ASSERT_NE(panel, nullptr);

@@ -179,15 +179,20 @@ bool InterstitialAdsManager::ShouldShowAd() const {
     return show;
 }
 
-void InterstitialAdsManager::TryShowInterstitialAd() {
+bool InterstitialAdsManager::HasLoadedAd() const {
     if (!isInitialized) {
         Log::Info("[InterstitialAds] The ad network is not initialised yet");
-        return;
+        return false;
     }
     if (!isAdReady || !interstitialAd) {
         Log::Info("[InterstitialAds] Ad is not ready yet.");
-        return;
+        return false;
     }
+    return true;
+}
+
+void InterstitialAdsManager::TryShowInterstitialAd() {
+    if (!HasLoadedAd()) return;
     if (!ShouldShowAd()) {
         Log::Info("[InterstitialAds] Not enough time passed. Need {} more seconds.",
                   Text::Fixed(minimumTimeBetweenAds - Elapsed(), 0));
@@ -197,14 +202,7 @@ void InterstitialAdsManager::TryShowInterstitialAd() {
 }
 
 void InterstitialAdsManager::ShowInterstitialAd() {
-    if (!isInitialized) {
-        Log::Info("[InterstitialAds] The ad network is not initialised yet");
-        return;
-    }
-    if (!isAdReady || !interstitialAd) {
-        Log::Info("[InterstitialAds] Ad is not ready yet.");
-        return;
-    }
+    if (!HasLoadedAd()) return;
     if (interstitialAd->IsAdReady()) {
         Log::Info("[InterstitialAds] Showing interstitial ad");
         interstitialAd->ShowAd();

@@ -51,6 +51,8 @@ private:
     Routine RetryInitialization();
     Routine LoadAfter(float seconds);
     float Elapsed() const;
+    /// The network is up and an ad is loaded; logs why not.
+    bool HasLoadedAd() const;
 
     std::shared_ptr<InterstitialAd> interstitialAd;
     bool isAdReady = false;

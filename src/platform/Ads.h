@@ -34,32 +34,32 @@ class AdObject {
 public:
     virtual ~AdObject() = default;
 
-    virtual void LoadAd() = 0;
+    virtual void Load() = 0;
     /// A loaded ad that can be shown now.
-    virtual bool IsAdReady() const = 0;
+    virtual bool IsReady() const = 0;
 
-    Event<const AdInfo&> OnAdLoaded;
-    Event<const AdError&> OnAdLoadFailed;
-    Event<const AdInfo&> OnAdDisplayed;
-    Event<const AdInfo&, const AdError&> OnAdDisplayFailed;
-    Event<const AdInfo&> OnAdClosed;
-    Event<const AdInfo&> OnAdClicked;
-    Event<const AdInfo&> OnAdInfoChanged;
+    Event<const AdInfo&> OnLoaded;
+    Event<const AdError&> OnLoadFailed;
+    Event<const AdInfo&> OnDisplayed;
+    Event<const AdInfo&, const AdError&> OnDisplayFailed;
+    Event<const AdInfo&> OnClosed;
+    Event<const AdInfo&> OnClicked;
+    Event<const AdInfo&> OnInfoChanged;
 };
 
 /// An ad that rewards the viewer who watches it to the end.
 class RewardedAd : public AdObject {
 public:
     /// Shows the loaded ad; `placement` names the offer that asked for it.
-    virtual void ShowAd(const std::string& placement) = 0;
+    virtual void Show(const std::string& placement) = 0;
 
-    Event<const AdInfo&, const AdReward&> OnAdRewarded;
+    Event<const AdInfo&, const AdReward&> OnRewarded;
 };
 
 /// A full-screen ad shown between screens.
 class InterstitialAd : public AdObject {
 public:
-    virtual void ShowAd() = 0;
+    virtual void Show() = 0;
 };
 
 /// The ad network of a device. Start-up is reported through the two notices, to every subscriber, once per
@@ -73,6 +73,6 @@ public:
 
     /// Starts the network; throws when the call itself is refused.
     virtual void Initialize(const std::string& appKey, const std::optional<std::string>& userId) = 0;
-    virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
-    virtual std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) = 0;
+    virtual std::shared_ptr<RewardedAd> MakeRewardedAd(const std::string& adUnitId) = 0;
+    virtual std::shared_ptr<InterstitialAd> MakeInterstitialAd(const std::string& adUnitId) = 0;
 };

@@ -66,23 +66,23 @@ public:
         info_.creativeId = "card";
     }
 
-    void LoadAd() override {
+    void Load() override {
         Application::Current().Post(life_, [this] {
             if (!reward_ && rewarded_) {
-                this->OnAdLoadFailed.Raise(AdError{"no ad for unit " + info_.adUnitId});
+                this->OnLoadFailed.Raise(AdError{"no ad for unit " + info_.adUnitId});
                 return;
             }
             loaded_ = true;
-            this->OnAdLoaded.Raise(info_);
+            this->OnLoaded.Raise(info_);
         });
     }
-    bool IsAdReady() const override { return loaded_ && !showing_; }
+    bool IsReady() const override { return loaded_ && !showing_; }
 
 protected:
-    void Show() {
-        if (!IsAdReady()) {
+    void PutUpCard() {
+        if (!IsReady()) {
             Application::Current().Post(life_,
-                                        [this] { this->OnAdDisplayFailed.Raise(info_, AdError{"no ad is loaded"}); });
+                                        [this] { this->OnDisplayFailed.Raise(info_, AdError{"no ad is loaded"}); });
             return;
         }
         loaded_ = false;
@@ -93,11 +93,11 @@ protected:
             if (!anchor->target) return;
             showing_ = false;
             if constexpr (std::is_same_v<Base, RewardedAd>)
-                if (watched) this->OnAdRewarded.Raise(info_, *reward_);
-            this->OnAdClosed.Raise(info_);
+                if (watched) this->OnRewarded.Raise(info_, *reward_);
+            this->OnClosed.Raise(info_);
         }));
         app.KeepAcrossLoads(card);  // an ad outlasts a change of scene, as it would on a phone
-        app.Post(life_, [this] { this->OnAdDisplayed.Raise(info_); });
+        app.Post(life_, [this] { this->OnDisplayed.Raise(info_); });
     }
 
     bool rewarded_ = std::is_same_v<Base, RewardedAd>;
@@ -112,13 +112,13 @@ private:
 class LocalRewardedAd : public LocalAd<RewardedAd> {
 public:
     using LocalAd::LocalAd;
-    void ShowAd(const std::string&) override { Show(); }
+    void Show(const std::string&) override { PutUpCard(); }
 };
 
 class LocalInterstitialAd : public LocalAd<InterstitialAd> {
 public:
     using LocalAd::LocalAd;
-    void ShowAd() override { Show(); }
+    void Show() override { PutUpCard(); }
 };
 
 }  // namespace
@@ -129,14 +129,14 @@ void LocalAds::Initialize(const std::string& appKey, const std::optional<std::st
     Application::Current().Post(life_, [this, appKey] { OnInitialized.Raise(AdConfiguration{appKey}); });
 }
 
-std::shared_ptr<RewardedAd> LocalAds::CreateRewardedAd(const std::string& adUnitId) {
+std::shared_ptr<RewardedAd> LocalAds::MakeRewardedAd(const std::string& adUnitId) {
     auto found = rewards_.find(adUnitId);
     std::optional<AdReward> reward;
     if (found != rewards_.end()) reward = found->second;
     return std::make_shared<LocalRewardedAd>(adUnitId, reward);
 }
 
-std::shared_ptr<InterstitialAd> LocalAds::CreateInterstitialAd(const std::string& adUnitId) {
+std::shared_ptr<InterstitialAd> LocalAds::MakeInterstitialAd(const std::string& adUnitId) {
     return std::make_shared<LocalInterstitialAd>(adUnitId, std::nullopt);
 }
 

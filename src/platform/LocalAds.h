@@ -22,8 +22,8 @@ public:
     explicit LocalAds(std::map<std::string, AdReward> rewards);
 
     void Initialize(const std::string& appKey, const std::optional<std::string>& userId) override;
-    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
-    std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) override;
+    std::shared_ptr<RewardedAd> MakeRewardedAd(const std::string& adUnitId) override;
+    std::shared_ptr<InterstitialAd> MakeInterstitialAd(const std::string& adUnitId) override;
 
 private:
     std::map<std::string, AdReward> rewards_;

@@ -24,8 +24,8 @@ Button& SheetButton(SceneObject& parent, std::string name, std::string text, Vec
 
 /// A dimmed screen with the sheet rising from the bottom edge.
 Template SheetTemplate(const Product& product, std::function<void(bool)> chosen) {
-    const std::string title = product.localizedTitle.empty() ? product.definition.id : product.localizedTitle;
-    const std::string price = product.localizedPrice;
+    const std::string title = product.title.empty() ? product.definition.id : product.title;
+    const std::string price = product.priceText;
     return Template("Purchase Sheet", [title, price, chosen](SceneObject& root) {
         root.AddComponent<RectTransform>().Stretch();
         root.AddComponent<Canvas>().sortOrder = 900;
@@ -74,9 +74,9 @@ public:
             if (confirmed) {
                 listener->ProcessPurchase(bought);
             } else {
-                listener->OnPurchaseFailed(
-                    bought, PurchaseFailureDescription{bought.definition.id, PurchaseFailure::UserCancelled,
-                                                       "The player cancelled the purchase"});
+                listener->OnPurchaseFailed(bought,
+                                           PurchaseFailureDescription{bought.definition.id, PurchaseFailure::Cancelled,
+                                                                      "The player cancelled the purchase"});
             }
         }));
         app.KeepAcrossLoads(sheet);
@@ -98,7 +98,7 @@ void LocalStore::Initialize(std::vector<ProductDefinition> products, std::shared
             for (const Product& offered : catalogue_)
                 if (offered.definition.id == wanted.id) controller->products.push_back(offered);
         if (controller->products.empty()) {
-            listener->OnInitializeFailed(StoreFailure::NoProductsAvailable, "The store sells none of these products");
+            listener->OnInitializeFailed(StoreFailure::NothingForSale, "The store sells none of these products");
             return;
         }
         controller_ = controller;

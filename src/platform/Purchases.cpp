@@ -2,19 +2,19 @@
 
 std::string_view ReasonName(StoreFailure reason) {
     switch (reason) {
-        case StoreFailure::PurchasingUnavailable: return "PurchasingUnavailable";
-        case StoreFailure::NoProductsAvailable: return "NoProductsAvailable";
-        case StoreFailure::AppNotKnown: return "AppNotKnown";
+        case StoreFailure::Unavailable: return "Unavailable";
+        case StoreFailure::NothingForSale: return "NothingForSale";
+        case StoreFailure::UnknownGame: return "UnknownGame";
     }
     return "Unknown";
 }
 
 std::string_view ReasonName(PurchaseFailure reason) {
     switch (reason) {
-        case PurchaseFailure::PurchasingUnavailable: return "PurchasingUnavailable";
-        case PurchaseFailure::ProductUnavailable: return "ProductUnavailable";
-        case PurchaseFailure::UserCancelled: return "UserCancelled";
-        case PurchaseFailure::PaymentDeclined: return "PaymentDeclined";
+        case PurchaseFailure::Unavailable: return "Unavailable";
+        case PurchaseFailure::ProductMissing: return "ProductMissing";
+        case PurchaseFailure::Cancelled: return "Cancelled";
+        case PurchaseFailure::Declined: return "Declined";
         case PurchaseFailure::Unknown: return "Unknown";
     }
     return "Unknown";

@@ -6,7 +6,7 @@
 #include <vector>
 
 /// How a product may be bought: a consumable again and again.
-enum class ProductKind { Consumable, NonConsumable };
+enum class ProductKind { Consumable, Lasting };
 
 struct ProductDefinition {
     std::string id;
@@ -16,13 +16,13 @@ struct ProductDefinition {
 /// One product of the store's catalogue.
 struct Product {
     ProductDefinition definition;
-    std::string localizedPrice;  ///< as the store writes it, currency and all
-    std::string localizedTitle;
-    bool availableToPurchase = true;
+    std::string priceText;  ///< as the store writes it, currency and all
+    std::string title;
+    bool purchasable = true;
 };
 
-enum class StoreFailure { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
-enum class PurchaseFailure { PurchasingUnavailable, ProductUnavailable, UserCancelled, PaymentDeclined, Unknown };
+enum class StoreFailure { Unavailable, NothingForSale, UnknownGame };
+enum class PurchaseFailure { Unavailable, ProductMissing, Cancelled, Declined, Unknown };
 
 std::string_view ReasonName(StoreFailure reason);
 std::string_view ReasonName(PurchaseFailure reason);

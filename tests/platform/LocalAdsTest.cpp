@@ -12,13 +12,13 @@ namespace {
 /// A rewarded ad of the local network, loaded, with every notice it raises written down.
 struct RewardedCard {
     explicit RewardedCard(TestApp& app) : t(app) {
-        ad = ads.CreateRewardedAd("unit-e");
-        ad->OnAdDisplayed.Add(&notes, [this](const AdInfo&) { heard.push_back("displayed"); });
-        ad->OnAdRewarded.Add(&notes, [this](const AdInfo&, const AdReward& reward) {
+        ad = ads.MakeRewardedAd("unit-e");
+        ad->OnDisplayed.Add(&notes, [this](const AdInfo&) { heard.push_back("displayed"); });
+        ad->OnRewarded.Add(&notes, [this](const AdInfo&, const AdReward& reward) {
             heard.push_back("rewarded " + reward.name + " " + std::to_string(reward.amount));
         });
-        ad->OnAdClosed.Add(&notes, [this](const AdInfo&) { heard.push_back("closed"); });
-        ad->LoadAd();
+        ad->OnClosed.Add(&notes, [this](const AdInfo&) { heard.push_back("closed"); });
+        ad->Load();
         t.Frame();
     }
     AdCard* Card() { return t->FindObjectOfType<AdCard>(); }
@@ -35,14 +35,14 @@ TEST(LocalAds, ACardCountsDownThreeSecondsWithTheGameStoppedAndPaysAtTheEnd) {
     TestApp t({{"Menu", [](Scene&) {}}});
     t.Frame();
     RewardedCard rewarded(t);
-    ASSERT_TRUE(rewarded.ad->IsAdReady());
+    ASSERT_TRUE(rewarded.ad->IsReady());
     Time::SetTimeScale(0.5f);
 
-    rewarded.ad->ShowAd("Energy");
+    rewarded.ad->Show("Energy");
     t.Frame();
     ASSERT_NE(rewarded.Card(), nullptr);
     EXPECT_EQ(Time::TimeScale(), 0);
-    EXPECT_FALSE(rewarded.ad->IsAdReady()) << "an ad is shown once";
+    EXPECT_FALSE(rewarded.ad->IsReady()) << "an ad is shown once";
     const double gameTime = Time::TimeSinceStart();
     EXPECT_EQ(rewarded.Countdown(), "3");
     t.RunFor(1.1);
@@ -62,7 +62,7 @@ TEST(LocalAds, ClosingTheCardEarlyPaysNothing) {
     TestApp t({{"Menu", [](Scene&) {}}});
     t.Frame();
     RewardedCard rewarded(t);
-    rewarded.ad->ShowAd("Energy");
+    rewarded.ad->Show("Energy");
     t.RunFor(2.5);
     Button* close = rewarded.Card()->Object().Find("Close")->GetComponent<Button>();
     EXPECT_EQ(close->GetComponentInChildren<Label>()->Text(), "CLOSE - NO REWARD");
@@ -73,21 +73,21 @@ TEST(LocalAds, ClosingTheCardEarlyPaysNothing) {
 
     // An ad that was not loaded is not shown; a unit the network does not know never loads.
     std::vector<std::string> failures;
-    rewarded.ad->OnAdDisplayFailed.Add(&rewarded.notes,
-                                       [&](const AdInfo&, const AdError& e) { failures.push_back(e.message); });
-    rewarded.ad->ShowAd("Energy");
+    rewarded.ad->OnDisplayFailed.Add(&rewarded.notes,
+                                     [&](const AdInfo&, const AdError& e) { failures.push_back(e.message); });
+    rewarded.ad->Show("Energy");
     t.Frame();
     EXPECT_EQ(failures, std::vector<std::string>{"no ad is loaded"});
-    auto unknown = rewarded.ads.CreateRewardedAd("unit-x");
-    unknown->OnAdLoadFailed.Add(&rewarded.notes, [&](const AdError& e) { failures.push_back(e.message); });
-    unknown->LoadAd();
+    auto unknown = rewarded.ads.MakeRewardedAd("unit-x");
+    unknown->OnLoadFailed.Add(&rewarded.notes, [&](const AdError& e) { failures.push_back(e.message); });
+    unknown->Load();
     t.Frame();
     EXPECT_EQ(failures.back(), "no ad for unit unit-x");
 
-    auto interstitial = rewarded.ads.CreateInterstitialAd("unit-i");
-    interstitial->LoadAd();
+    auto interstitial = rewarded.ads.MakeInterstitialAd("unit-i");
+    interstitial->Load();
     t.Frame();
-    interstitial->ShowAd();
+    interstitial->Show();
     t.RunFor(3.1);
     EXPECT_EQ(rewarded.Card(), nullptr) << "an interstitial goes by itself when its countdown ends";
 }
@@ -105,12 +105,12 @@ TEST(LocalAds, TheNetworkKeepsRunningWhileTheGameStandsStill) {
 
     LocalAds ads{{{"unit-e", {"Energy", 10}}}};
     std::shared_ptr<RewardedAd> ad = client.In([&] {
-        auto made = ads.CreateRewardedAd("unit-e");
-        made->LoadAd();
+        auto made = ads.MakeRewardedAd("unit-e");
+        made->Load();
         return made;
     });
     rig.Frames(1);
-    client.In([&] { ad->ShowAd("Energy"); });
+    client.In([&] { ad->Show("Energy"); });
     rig.Frames(1);
     const double clientTime = client.In([] { return Time::TimeSinceStart(); });
     host.In([&] { door->health = 55; });

@@ -55,7 +55,7 @@ TEST(LocalStore, APurchaseIsConfirmedOrCancelledOnASheetThatChargesNothing) {
     EXPECT_EQ(journal->controller->FindProduct("9_diamonds"), nullptr) << "the store does not sell it";
     const Product* pack = journal->controller->FindProduct("2500_diamonds");
     ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->localizedPrice, "$0.99");
+    EXPECT_EQ(pack->priceText, "$0.99");
 
     journal->controller->StartPurchase(*pack);
     t.Frame();
@@ -73,12 +73,12 @@ TEST(LocalStore, APurchaseIsConfirmedOrCancelledOnASheetThatChargesNothing) {
     SheetButton(t, "Cancel").onClick.Raise();
     t.Frame();
     EXPECT_EQ(journal->heard,
-              (std::vector<std::string>{"connected", "bought 2500_diamonds", "failed 2500_diamonds UserCancelled"}));
+              (std::vector<std::string>{"connected", "bought 2500_diamonds", "failed 2500_diamonds Cancelled"}));
 
     LocalStore empty({});
     empty.Initialize({{"2500_diamonds"}}, journal);
     t.Frame();
-    EXPECT_EQ(journal->heard.back(), "NoProductsAvailable");
+    EXPECT_EQ(journal->heard.back(), "NothingForSale");
 }
 
 }  // namespace

@@ -171,32 +171,32 @@ public:
     std::vector<std::string> placementsShown;
 
     AdInfo Info() const { return {unitId, "Scripted", "creative-1"}; }
-    void LoadAd() override { ++loads; }
-    bool IsAdReady() const override { return ready; }
+    void Load() override { ++loads; }
+    bool IsReady() const override { return ready; }
     /// The network's notices, as a test plays them.
     void Loaded() {
         ready = true;
-        this->OnAdLoaded.Raise(Info());
+        this->OnLoaded.Raise(Info());
     }
     void Displayed() {
         ready = false;
-        this->OnAdDisplayed.Raise(Info());
+        this->OnDisplayed.Raise(Info());
     }
-    void Closed() { this->OnAdClosed.Raise(Info()); }
+    void Closed() { this->OnClosed.Raise(Info()); }
 };
 
 class ScriptedRewardedAd : public ScriptedAd<RewardedAd> {
 public:
-    void ShowAd(const std::string& placement) override {
+    void Show(const std::string& placement) override {
         ++shows;
         placementsShown.push_back(placement);
     }
-    void Rewarded(std::string name, int amount) { OnAdRewarded.Raise(Info(), AdReward{std::move(name), amount}); }
+    void Rewarded(std::string name, int amount) { OnRewarded.Raise(Info(), AdReward{std::move(name), amount}); }
 };
 
 class ScriptedInterstitialAd : public ScriptedAd<InterstitialAd> {
 public:
-    void ShowAd() override { ++shows; }
+    void Show() override { ++shows; }
 };
 
 /// An ad network that answers every start-up at the next frame, with success unless told to fail.
@@ -216,13 +216,13 @@ public:
                 OnInitialized.Raise(AdConfiguration{appKey});
         });
     }
-    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override {
+    std::shared_ptr<RewardedAd> MakeRewardedAd(const std::string& adUnitId) override {
         auto ad = std::make_shared<ScriptedRewardedAd>();
         ad->unitId = adUnitId;
         rewarded.push_back(ad);
         return ad;
     }
-    std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) override {
+    std::shared_ptr<InterstitialAd> MakeInterstitialAd(const std::string& adUnitId) override {
         auto ad = std::make_shared<ScriptedInterstitialAd>();
         ad->unitId = adUnitId;
         interstitials.push_back(ad);

@@ -100,39 +100,39 @@ void InterstitialAdsManager::CreateInterstitialAdObject() {
         return;
     }
     try {
-        interstitialAd = Ads()->CreateInterstitialAd(interstitialAdUnitId);
+        interstitialAd = Ads()->MakeInterstitialAd(interstitialAdUnitId);
         InterstitialAd& ad = *interstitialAd;
-        ad.OnAdLoaded.Add(this, [this](const AdInfo& info) {
+        ad.OnLoaded.Add(this, [this](const AdInfo& info) {
             Log::Info("[InterstitialAds] Interstitial ad loaded: {}", info.adUnitId);
             isAdReady = true;
             UpdateDebugStatus("Interstitial ad ready");
         });
-        ad.OnAdLoadFailed.Add(this, [this](const AdError& error) {
+        ad.OnLoadFailed.Add(this, [this](const AdError& error) {
             Log::Error("[InterstitialAds] Failed to load ad: {}", error.message);
             isAdReady = false;
             UpdateDebugStatus("Failed to load ad: " + error.message);
             StartRoutine(LoadAfter(3));
         });
-        ad.OnAdDisplayed.Add(this, [this](const AdInfo& info) {
+        ad.OnDisplayed.Add(this, [this](const AdInfo& info) {
             Log::Info("[InterstitialAds] Interstitial ad displayed: {}", info.adUnitId);
             UpdateDebugStatus("Showing interstitial ad...");
             isAdReady = false;
             lastAdShownTime = Now();
             OnAdShown.Raise();
         });
-        ad.OnAdDisplayFailed.Add(this, [this](const AdInfo&, const AdError& error) {
+        ad.OnDisplayFailed.Add(this, [this](const AdInfo&, const AdError& error) {
             Log::Error("[InterstitialAds] Failed to display ad: {}", error.message);
             UpdateDebugStatus("Failed to show ad: " + error.message);
             LoadInterstitialAd();
         });
-        ad.OnAdClosed.Add(this, [this](const AdInfo&) {
+        ad.OnClosed.Add(this, [this](const AdInfo&) {
             Log::Info("[InterstitialAds] Interstitial ad closed");
             UpdateDebugStatus("Ad closed. Loading next ad...");
             LoadInterstitialAd();
             OnAdClosed.Raise();
         });
-        ad.OnAdClicked.Add(this, [](const AdInfo&) { Log::Info("[InterstitialAds] Interstitial ad clicked"); });
-        ad.OnAdInfoChanged.Add(
+        ad.OnClicked.Add(this, [](const AdInfo&) { Log::Info("[InterstitialAds] Interstitial ad clicked"); });
+        ad.OnInfoChanged.Add(
             this, [](const AdInfo& info) { Log::Info("[InterstitialAds] Ad info changed: {}", info.adUnitId); });
         LoadInterstitialAd();
     } catch (const std::exception& e) {
@@ -149,7 +149,7 @@ void InterstitialAdsManager::LoadInterstitialAd() {
     }
     Log::Info("[InterstitialAds] Loading interstitial ad...");
     UpdateDebugStatus("Loading ad...");
-    if (interstitialAd) interstitialAd->LoadAd();
+    if (interstitialAd) interstitialAd->Load();
 }
 
 Routine InterstitialAdsManager::LoadAfter(float seconds) {
@@ -165,7 +165,7 @@ float InterstitialAdsManager::Elapsed() const {
 
 float InterstitialAdsManager::GetTimeSinceLastAd() const { return Elapsed(); }
 
-bool InterstitialAdsManager::IsAdReady() const { return isAdReady && interstitialAd && interstitialAd->IsAdReady(); }
+bool InterstitialAdsManager::IsAdReady() const { return isAdReady && interstitialAd && interstitialAd->IsReady(); }
 
 bool InterstitialAdsManager::ShouldShowAd() const {
     const float elapsed = Elapsed();
@@ -203,9 +203,9 @@ void InterstitialAdsManager::TryShowInterstitialAd() {
 
 void InterstitialAdsManager::ShowInterstitialAd() {
     if (!HasLoadedAd()) return;
-    if (interstitialAd->IsAdReady()) {
+    if (interstitialAd->IsReady()) {
         Log::Info("[InterstitialAds] Showing interstitial ad");
-        interstitialAd->ShowAd();
+        interstitialAd->Show();
         UpdateDebugStatus("Showing ad...");
     } else {
         Log::Info("[InterstitialAds] Ad not available at this moment");
@@ -222,13 +222,13 @@ void InterstitialAdsManager::HandleQuit() {
         ads->OnInitializeFailed.RemoveAll(this);
     }
     if (interstitialAd) {
-        interstitialAd->OnAdLoaded.RemoveAll(this);
-        interstitialAd->OnAdLoadFailed.RemoveAll(this);
-        interstitialAd->OnAdDisplayed.RemoveAll(this);
-        interstitialAd->OnAdDisplayFailed.RemoveAll(this);
-        interstitialAd->OnAdClosed.RemoveAll(this);
-        interstitialAd->OnAdClicked.RemoveAll(this);
-        interstitialAd->OnAdInfoChanged.RemoveAll(this);
+        interstitialAd->OnLoaded.RemoveAll(this);
+        interstitialAd->OnLoadFailed.RemoveAll(this);
+        interstitialAd->OnDisplayed.RemoveAll(this);
+        interstitialAd->OnDisplayFailed.RemoveAll(this);
+        interstitialAd->OnClosed.RemoveAll(this);
+        interstitialAd->OnClicked.RemoveAll(this);
+        interstitialAd->OnInfoChanged.RemoveAll(this);
     }
 }
 

@@ -107,7 +107,7 @@ void RewardedAdsManager::CreatePlacements() {
         }
         auto data = std::make_shared<AdPlacementData>();
         data->config = config;
-        data->rewardedAd = ads->CreateRewardedAd(config->adUnitId);
+        data->rewardedAd = ads->MakeRewardedAd(config->adUnitId);
         _ads.push_back(data->rewardedAd);
         Subscribe(data);
         _placements[config->placementName] = data;
@@ -123,7 +123,7 @@ void RewardedAdsManager::Subscribe(const std::shared_ptr<AdPlacementData>& data)
     std::weak_ptr<AdPlacementData> weak = data;
     const std::string name = data->config->placementName;
 
-    ad.OnAdLoaded.Add(this, [this, weak, name](const AdInfo& info) {
+    ad.OnLoaded.Add(this, [this, weak, name](const AdInfo& info) {
         auto record = weak.lock();
         if (!record) return;
         Log::Info("[AdsManager] Ad loaded for placement: {}", name);
@@ -131,7 +131,7 @@ void RewardedAdsManager::Subscribe(const std::shared_ptr<AdPlacementData>& data)
         record->isAdReady = true;
         StartRoutine(PrepareVideoContent(weak, name));
     });
-    ad.OnAdLoadFailed.Add(this, [this, weak, name](const AdError& error) {
+    ad.OnLoadFailed.Add(this, [this, weak, name](const AdError& error) {
         auto record = weak.lock();
         if (!record) return;
         Log::Error("[AdsManager] Failed to load ad for {}: {}", name, error.message);
@@ -139,14 +139,14 @@ void RewardedAdsManager::Subscribe(const std::shared_ptr<AdPlacementData>& data)
         OnAdNotReadyForPlacement.Raise(name);
         StartRoutine(RetryLoadAfterDelay(name));
     });
-    ad.OnAdDisplayed.Add(this, [this, weak, name](const AdInfo&) {
+    ad.OnDisplayed.Add(this, [this, weak, name](const AdInfo&) {
         auto record = weak.lock();
         if (!record) return;
         Log::Info("[AdsManager] Ad displayed for placement: {}", name);
         record->isAdReady = record->isVideoReady = false;
         OnAdNotReadyForPlacement.Raise(name);
     });
-    ad.OnAdDisplayFailed.Add(this, [this, weak, name](const AdInfo&, const AdError& error) {
+    ad.OnDisplayFailed.Add(this, [this, weak, name](const AdInfo&, const AdError& error) {
         auto record = weak.lock();
         if (!record) return;
         Log::Error("[AdsManager] Failed to display ad for {}: {}", name, error.message);
@@ -154,20 +154,20 @@ void RewardedAdsManager::Subscribe(const std::shared_ptr<AdPlacementData>& data)
         OnAdNotReadyForPlacement.Raise(name);
         StartRoutine(RetryLoadAfterDelay(name));
     });
-    ad.OnAdRewarded.Add(this, [this, weak, name](const AdInfo&, const AdReward& reward) {
+    ad.OnRewarded.Add(this, [this, weak, name](const AdInfo&, const AdReward& reward) {
         auto record = weak.lock();
         if (!record) return;
         Log::Info("[AdsManager] User rewarded from {}: {} - {}", name, reward.name, reward.amount);
         GrantReward(record->config->rewardType, reward.amount);
         OnAdRewardGranted.Raise(name, reward.name, reward.amount);
     });
-    ad.OnAdClosed.Add(this, [this, name](const AdInfo&) {
+    ad.OnClosed.Add(this, [this, name](const AdInfo&) {
         Log::Info("[AdsManager] Ad closed for placement: {}", name);
         LoadAdForPlacement(name);
     });
-    ad.OnAdClicked.Add(this, [name](const AdInfo&) { Log::Info("[AdsManager] Ad clicked for placement: {}", name); });
-    ad.OnAdInfoChanged.Add(
-        this, [name](const AdInfo&) { Log::Info("[AdsManager] Ad info changed for placement: {}", name); });
+    ad.OnClicked.Add(this, [name](const AdInfo&) { Log::Info("[AdsManager] Ad clicked for placement: {}", name); });
+    ad.OnInfoChanged.Add(this,
+                         [name](const AdInfo&) { Log::Info("[AdsManager] Ad info changed for placement: {}", name); });
 }
 
 Routine RewardedAdsManager::PrepareVideoContent(std::weak_ptr<AdPlacementData> record, std::string name) {
@@ -208,7 +208,7 @@ void RewardedAdsManager::LoadAdForPlacement(const std::string& name) {
     Log::Info("[AdsManager] Loading ad for placement: {}", name);
     data->isAdReady = data->isVideoReady = false;
     OnAdNotReadyForPlacement.Raise(name);
-    if (data->rewardedAd) data->rewardedAd->LoadAd();
+    if (data->rewardedAd) data->rewardedAd->Load();
 }
 
 void RewardedAdsManager::ShowAd(const std::string& name) {
@@ -225,7 +225,7 @@ void RewardedAdsManager::ShowAd(const std::string& name) {
         Log::Warning("[AdsManager] Ad not ready for placement: {}", name);
         return;
     }
-    if (!data->rewardedAd || !data->rewardedAd->IsAdReady()) {
+    if (!data->rewardedAd || !data->rewardedAd->IsReady()) {
         Log::Warning("[AdsManager] SDK reports ad not ready for: {}", name);
         data->isAdReady = false;
         LoadAdForPlacement(name);
@@ -233,7 +233,7 @@ void RewardedAdsManager::ShowAd(const std::string& name) {
     }
     Log::Info("[AdsManager] Showing ad for placement: {}", name);
     try {
-        data->rewardedAd->ShowAd(name);
+        data->rewardedAd->Show(name);
     } catch (const std::exception& e) {
         Log::Error("[AdsManager] Exception showing ad: {}", e.what());
         data->isAdReady = false;

@@ -130,7 +130,7 @@ void IAPManager::InitializePurchasing() {
 std::string IAPManager::GetProductPrice(const std::string& productId) const {
     if (!IsInitialized()) return "Loading...";
     const Product* product = Connection().storeController->FindProduct(productId);
-    return product ? product->localizedPrice : "N/A";
+    return product ? product->priceText : "N/A";
 }
 
 void IAPManager::UpdatePriceDisplay() {
@@ -149,7 +149,7 @@ void IAPManager::BuyProductID(const std::string& productId) {
     }
     StoreController& controller = *Connection().storeController;
     const Product* product = controller.FindProduct(productId);
-    if (!product || !product->availableToPurchase) {
+    if (!product || !product->purchasable) {
         Log::Error("Product not found or not available for purchase: {}", productId);
         return;
     }

@@ -58,7 +58,7 @@ TEST_F(InterstitialAds, ShowsAtMostOnceEveryFiveMinutesOfRealTime) {
 
 TEST_F(InterstitialAds, EveryFailureLeadsToAnotherLoad) {
     t.log().ExpectError("[InterstitialAds] Failed to load ad: no fill");
-    ad().OnAdLoadFailed.Raise(AdError{"no fill"});
+    ad().OnLoadFailed.Raise(AdError{"no fill"});
     t.RunFor(2.9);
     EXPECT_EQ(ad().loads, 1);
     t.RunFor(0.2);
@@ -66,7 +66,7 @@ TEST_F(InterstitialAds, EveryFailureLeadsToAnotherLoad) {
 
     ad().Loaded();
     t.log().ExpectError("[InterstitialAds] Failed to display ad: busy");
-    ad().OnAdDisplayFailed.Raise(ad().Info(), AdError{"busy"});
+    ad().OnDisplayFailed.Raise(ad().Info(), AdError{"busy"});
     EXPECT_EQ(ad().loads, 3) << "at once after a failed display";
     EXPECT_TRUE(manager_().IsAdReady()) << "the ready flag stays while the new load runs";
 

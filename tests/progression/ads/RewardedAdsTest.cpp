@@ -149,7 +149,7 @@ TEST_F(RewardedAds, FailuresAreRetriedAfterTheDelay) {
     RewardedAdsManager& rewarded = *RewardedAdsManager::Instance();
 
     t.log().ExpectError("[AdsManager] Failed to load ad for Energy: no fill");
-    ad.OnAdLoadFailed.Raise(AdError{"no fill"});
+    ad.OnLoadFailed.Raise(AdError{"no fill"});
     t.RunFor(4.9);
     EXPECT_EQ(ad.loads, 1);
     t.RunFor(0.2);

@@ -59,7 +59,7 @@ TEST_F(Store, ThePacksShowTheStoresPricesAndItsButtonsBuy) {
     EXPECT_EQ(store->controller->started, std::vector<std::string>{"8000_diamonds"});
     t.log().ExpectError("Product not found or not available for purchase: 32000_diamonds");
     shop.buy32000Button->onClick.Raise();
-    store->controller->catalogue[0].availableToPurchase = false;
+    store->controller->catalogue[0].purchasable = false;
     t.log().ExpectError("Product not found or not available for purchase: 2500_diamonds");
     shop.buy2500Button->onClick.Raise();
     EXPECT_EQ(store->controller->started.size(), 1u);
@@ -96,8 +96,8 @@ TEST_F(Store, APurchaseIsCreditedAndSavedBeforeTheStoreIsToldItIsComplete) {
 }
 
 TEST_F(Store, AFailedConnectionIsTriedAgainByTheNextShop) {
-    store->fail = StoreFailure::AppNotKnown;
-    t.log().ExpectError("IAP Initialization Failed: AppNotKnown");
+    store->fail = StoreFailure::UnknownGame;
+    t.log().ExpectError("IAP Initialization Failed: UnknownGame");
     IAPManager& shop = Shop();
     t.Frames(2);
     EXPECT_EQ(shop.GetProductPrice("2500_diamonds"), "Loading...");
@@ -106,10 +106,10 @@ TEST_F(Store, AFailedConnectionIsTriedAgainByTheNextShop) {
     t.Frames(2);
     EXPECT_EQ(store->initializeCalls, 2);
     EXPECT_EQ(Prices(shop)[0], "price") << "the first shop's listener is not the one connected";
-    t.log().ExpectError("Purchase failed - Product: 4000_diamonds, Reason: UserCancelled, Message: changed my mind");
+    t.log().ExpectError("Purchase failed - Product: 4000_diamonds, Reason: Cancelled, Message: changed my mind");
     store->listener->OnPurchaseFailed(
         store->controller->catalogue[1],
-        PurchaseFailureDescription{"4000_diamonds", PurchaseFailure::UserCancelled, "changed my mind"});
+        PurchaseFailureDescription{"4000_diamonds", PurchaseFailure::Cancelled, "changed my mind"});
     EXPECT_EQ(manager().GetDiamonds(), 0);
 }
 

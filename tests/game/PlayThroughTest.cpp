@@ -18,6 +18,7 @@
 #include "progression/save/CloudSaveManager.h"
 #include "session/hud/HUDWidgets.h"
 #include "session/network/NetworkUI.h"
+#include "session/ui/QuitToMenuButton.h"
 #include "support/NetworkRig.h"
 
 namespace {
@@ -309,6 +310,68 @@ TEST_F(PlayThrough, AFallenTeamMateIsRevivedOnceTheWayIsClear) {
     EXPECT_TRUE(PlayUntil(90, [&] { return !down(); })) << "nobody revived the client";
     EXPECT_EQ(Record(host).revives, 1);
     EXPECT_EQ(Record(client).revives, 0);
+}
+
+/// Presses the in-level quit button on this device.
+void Quit(PlayThrough::Player& p) {
+    p.app->In([] { FindObjectOfType<UI::QuitToMenuButton>()->GetComponent<Button>()->onClick.Raise(); });
+}
+
+/// The gates standing on this device.
+std::vector<std::string> StandingGates(PlayThrough::Player& p) {
+    return p.app->In([] {
+        std::vector<std::string> standing;
+        for (const char* gate : {"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"})
+            if (SceneObject* o = Application::Current().FindObject(gate); o && o->ActiveSelf())
+                standing.push_back(gate);
+        return standing;
+    });
+}
+
+TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheClearedGatesOpen) {
+    Player& host = AddPlayer();
+    Player& leaver = AddPlayer();
+    ExpectNoBonusOffer(leaver);  // it comes back with its earnings
+    Host(host);
+    rig.RunFor(2);
+    Join(leaver);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(leaver) == "Level 1"; }));
+    ASSERT_TRUE(PlayUntil(120, [&] { return StandingGates(host).size() <= 2; })) << "two areas not cleared";
+    Quit(leaver);
+    ASSERT_TRUE(PlayUntil(2, [&] { return Scene(leaver) == "Main Menu"; }));
+    EXPECT_EQ(Scene(host), "Level 1");
+    EXPECT_TRUE(host.app->log().Contains("[Disconnect] Resumed broadcasting for new clients", LogLevel::Info));
+
+    Player& late = AddPlayer();
+    Join(late);
+    ASSERT_TRUE(PlayUntil(15, [&] { return Scene(late) == "Level 1"; })) << "the late joiner never arrived";
+    rig.RunFor(2);
+    EXPECT_EQ(StandingGates(late), StandingGates(host));
+    EXPECT_NE(late.app->In([] { return ScriptedPlayer::Own(); }), nullptr) << "the late joiner has a character";
+}
+
+TEST_F(PlayThrough, WhenTheHostQuitsOrVanishesTheClientIsBackInAWorkingMenu) {
+    Player& host = AddPlayer();
+    Player& client = AddPlayer();
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    Quit(host);
+    EXPECT_TRUE(PlayUntil(2, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
+
+    // A second game in the same run; this time the host's device goes silent in the middle of it.
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "no second game";
+    EXPECT_TRUE(PlayUntil(3, [&] { return client.app->In([] { return ScriptedPlayer::Own() != nullptr; }); }));
+    for (int i = 0; i < 60 * 8 && Scene(client) != "Main Menu"; ++i) rig.Frames(1, 1.0 / 60, host.app);
+    EXPECT_EQ(Scene(client), "Main Menu") << "the client waits for a host that is gone";
+    client.app->In([] {
+        auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
+        EXPECT_TRUE(ui->hostButton->Object().ActiveSelf());
+    });
 }
 
 }  // namespace

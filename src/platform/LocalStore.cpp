@@ -57,7 +57,7 @@ Template SheetTemplate(const Product& product, std::function<void(bool)> chosen)
 class LocalStore::Controller : public StoreController {
 public:
     std::vector<Product> products;
-    std::shared_ptr<StoreListener> listener;
+    std::weak_ptr<StoreListener> listener;  ///< the store keeps it; a listener may keep the controller
 
     const Product* FindProduct(std::string_view id) const override {
         for (const Product& product : products)
@@ -70,13 +70,14 @@ public:
         auto life = life_.Anchor();
         Application& app = Application::Current();
         SceneObject& sheet = app.Instantiate(SheetTemplate(product, [this, life, bought](bool confirmed) {
-            if (!life->target) return;
+            auto heard = listener.lock();
+            if (!life->target || !heard) return;
             if (confirmed) {
-                listener->ProcessPurchase(bought);
+                heard->ProcessPurchase(bought);
             } else {
-                listener->OnPurchaseFailed(bought,
-                                           PurchaseFailureDescription{bought.definition.id, PurchaseFailure::Cancelled,
-                                                                      "The player cancelled the purchase"});
+                heard->OnPurchaseFailed(bought,
+                                        PurchaseFailureDescription{bought.definition.id, PurchaseFailure::Cancelled,
+                                                                   "The player cancelled the purchase"});
             }
         }));
         app.KeepAcrossLoads(sheet);
@@ -91,6 +92,7 @@ LocalStore::LocalStore(std::vector<Product> catalogue) : catalogue_(std::move(ca
 LocalStore::~LocalStore() = default;
 
 void LocalStore::Initialize(std::vector<ProductDefinition> products, std::shared_ptr<StoreListener> listener) {
+    listener_ = listener;  // kept for the whole run, as a store keeps its listener
     Application::Current().Post(life_, [this, products = std::move(products), listener] {
         auto controller = std::make_shared<Controller>();
         controller->listener = listener;

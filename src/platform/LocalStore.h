@@ -19,6 +19,7 @@ private:
     class Controller;
     std::vector<Product> catalogue_;
     std::shared_ptr<Controller> controller_;
+    std::shared_ptr<StoreListener> listener_;
     Tracked life_;
 };
 

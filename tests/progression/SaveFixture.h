@@ -121,6 +121,15 @@ public:
         manager().WaitAndLoadFromCloud();
         t.Frames(3);
     }
+    /// Plays level 1 dealing `damage`, then returns to the menu, which credits the earnings.
+    void EarnInALevel(std::int64_t damage) {
+        t->LoadScene("Level 1");
+        t.Frame();
+        Managers::GameManager::Instance()->TriggerGameStart(1);
+        manager().AddMoney(damage);
+        t->LoadScene("Main Menu");
+        t.Frame();
+    }
     /// A stored game holding this record.
     void Store(const GameData& record) { account->stored = record.ToJson(); }
     GameData StoredRecord() {

@@ -7,6 +7,7 @@
 #include "content/scenes/menu/MenuTabs.h"
 #include "content/scenes/menu/TopBar.h"
 #include "content/sounds/Synth.h"
+#include "content/ui/Adverts.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/Channels.h"
 #include "content/ui/LockMark.h"
@@ -332,6 +333,7 @@ void BuildMainMenu(Scene& scene) {
     Services(scene);
     QuitWiring(scene);
     SaveServices(scene);
+    Adverts::AdServices(scene);
     PlayGamesAuthenticator& signIn = SignIn(scene);
     Backdrop(scene);
     auto [manager, discovery] = NetworkServices(scene);

@@ -110,10 +110,19 @@ TEST(Button, ClicksOnlyWhenThePointerComesUpOverItWhileInteractable) {
     EXPECT_EQ(clicks, 1) << "without a click";
     EXPECT_EQ(ups, 3);
 
+    // Turned off while held: the release is still heard, so what followed the press can end, but it does not click.
+    ui.Mouse(InputEvent::Kind::MouseDown, centre);
+    ui.t.Frame();
     button.SetInteractable(false);
+    ui.Mouse(InputEvent::Kind::MouseUp, centre);
+    ui.t.Frame();
+    EXPECT_EQ(ups, 4);
+    EXPECT_EQ(clicks, 1);
+
     ui.Click(centre, centre);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(downs, 3);
+    EXPECT_EQ(downs, 4);
+    EXPECT_EQ(ups, 4);
     EXPECT_EQ(button.targetGraphic->tint, button.disabledColor);
 }
 

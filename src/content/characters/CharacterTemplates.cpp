@@ -137,7 +137,8 @@ MotionStyle StyleOf(Kind kind) {
 
 const std::vector<Skin>& PlayerSkins() {
     // Seen from above a player is mostly helmet, shoulders and backpack, so each skin sets those apart: the
-    // shirt and helmet colours differ between any two, and none takes an enemy's green, purple or hazard yellow.
+    // shirt and helmet colours differ between any two, none takes an enemy's green, purple or hazard yellow,
+    // and none the sand of the level's ground.
     static const std::vector<Skin> skins = [] {
         const HumanoidLook base = LookOf(Kind::Player);
         struct Dress {
@@ -148,13 +149,13 @@ const std::vector<Skin>& PlayerSkins() {
         const Dress dresses[] = {
             {"crimson", 0xc8323c, 0xc8323c, 0x1f1f24, 0x1f1f24, 0x3a3a42},
             {"arctic", 0xe8eef5, 0xe8eef5, 0x7d8aa0, 0x7fd3ff, 0x55627a},
-            {"desert", 0xc9a66b, 0xc9a66b, 0x6b5337, 0xe8d3a2, 0x4a3826},
+            {"burgundy", 0x7a1f3d, 0x7a1f3d, 0x2a1520, 0xf4f6fb, 0x3a1a26},
             {"midnight", 0x1d2440, 0x1d2440, 0x10131f, 0xff7a1a, 0x2a3252},
             {"ember", 0xf07a22, 0x2a2a30, 0x2a2a30, 0xf4f6fb, 0x5a3a22, false},
             {"rose", 0xe86aa8, 0xf4f6fb, 0x4a2a3c, 0x2b2b33, 0x8a3a62},
             {"steel", 0x8a94a6, 0x5b6478, 0x3a404e, 0xe5484d, 0x2a2f3a, false},
             {"lagoon", 0x1fb5b0, 0x1fb5b0, 0x0f4a52, 0x1d2440, 0x0f3a40},
-            {"onyx", 0x232328, 0x232328, 0x151518, 0xffc23d, 0x3a3a42},
+            {"onyx", 0x232328, 0x232328, 0x151518, 0x7fd3ff, 0x3a3a42},
         };
         std::vector<Skin> list{{GameData::StarterSkinId, base}};
         for (const Dress& d : dresses) {

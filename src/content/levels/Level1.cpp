@@ -209,16 +209,6 @@ void Cameras(Scene& scene) {
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = profile;
 }
 
-/// The screen's interface: its safe area holds the toasts, such as the level's name at the start.
-void Interface(Scene& scene) {
-    SceneObject& root = scene.AddObject("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
-    SceneObject& safe = root.AddChild("Safe Area");
-    safe.AddComponent<RectTransform>().Stretch();
-    safe.AddComponent<SafeArea>();
-}
-
 }  // namespace
 
 void BuildLevel1(Scene& scene, const LevelCast& cast) {
@@ -230,7 +220,6 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     Props::Sun(scene, {50, -30, 0});
     Cameras(scene);
     Surroundings(scene);
-    Interface(scene);
 
     Enclose(scene, Yard, nullptr, true);
     Enclose(scene, Alley, &Yard, true);

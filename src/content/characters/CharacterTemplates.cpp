@@ -334,9 +334,9 @@ const Template& PlayerCharacter() {
         auto& glow = ring.AddComponent<MeshRenderer>();
         static const auto disc = Mesh::Cylinder(0.65f, 0.015f, 28);
         glow.mesh = disc;
-        glow.sharedMaterial = std::make_shared<Material>(Palette::Teal * 0.4f);
+        glow.sharedMaterial = std::make_shared<Material>(Palette::Teal * 0.3f);
         glow.sharedMaterial->EnableKeyword("_EMISSION");
-        glow.sharedMaterial->SetColor("_EmissionColor", Palette::Teal * 1.6f);
+        glow.sharedMaterial->SetColor("_EmissionColor", Palette::Teal * 0.45f);
         ring.SetActive(false);
         root.AddComponent<OwnPlayerMarker>().marker = &ring;
     });

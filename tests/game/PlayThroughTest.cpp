@@ -193,6 +193,14 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
             for (auto* c : FindObjectsOfType<Character::CharacterBasic>())
                 count += c->characterType == Character::CharacterType::Player;
             EXPECT_EQ(count, 2);
+            // Each device marks its own player only.
+            int marked = 0;
+            for (SceneObject* o : Application::Current().FindObjectsWithTag("Player"))
+                if (SceneObject* ring = o->Find("Own Marker"); ring && ring->ActiveSelf()) {
+                    ++marked;
+                    EXPECT_EQ(o->GetComponent<Character::CharacterBasic>(), ScriptedPlayer::Own());
+                }
+            EXPECT_EQ(marked, 1);
         });
     }
     // What the client's player does, as the client sees it: dashes, and shots in each weapon mode.

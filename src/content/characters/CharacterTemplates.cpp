@@ -15,7 +15,9 @@
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "content/characters/GameLayers.h"
+#include "content/characters/OwnPlayerMarker.h"
 #include "content/ui/OverheadBar.h"
+#include "content/ui/Palette.h"
 #include "content/weapons/Weapons.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Rig.h"
@@ -343,6 +345,16 @@ const Template& PlayerCharacter() {
         auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
         camera.playerCameraTemplate = PlayerCamera();
         camera.trackingTarget = &root;
+        SceneObject& ring = root.AddChild("Own Marker");
+        ring.SetLocalPosition({0, 0.02f, 0});
+        auto& glow = ring.AddComponent<MeshRenderer>();
+        static const auto disc = Mesh::Cylinder(0.65f, 0.015f, 28);
+        glow.mesh = disc;
+        glow.sharedMaterial = std::make_shared<Material>(Palette::Teal * 0.3f);
+        glow.sharedMaterial->EnableKeyword("_EMISSION");
+        glow.sharedMaterial->SetColor("_EmissionColor", Palette::Teal * 0.45f);
+        ring.SetActive(false);
+        root.AddComponent<OwnPlayerMarker>().marker = &ring;
     });
     return player;
 }

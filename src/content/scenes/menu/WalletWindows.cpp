@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/scenes/menu/TopBar.h"
+#include "content/ui/Adverts.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Styles.h"
 #include "core/ui/UIAnimator.h"
@@ -49,9 +50,12 @@ Ref<Label> Statistic(SceneObject& window, const char* name, Vector2 at) {
 
 /// An offer's two ways to pay, side by side: the slot for its ad button on the left, the price in diamonds
 /// with what it buys on the right.
-Button& Choices(SceneObject& window, const char* adSlot, const char* caption, float y) {
+Button& Choices(SceneObject& window, const char* adSlot, const char* placement, const char* adCaption,
+                Ref<SceneObject> offer, const char* caption, float y) {
     constexpr Vector2 option{320, 170};
-    Box(window, adSlot, {0.5f, 0.5f}, option, {-(option.x * 0.5f + 15), y});
+    RectTransform& slot = Box(window, adSlot, {0.5f, 0.5f}, option, {-(option.x * 0.5f + 15), y});
+    Text(Box(slot.Object(), "Caption", {0.5f, 1}, {option.x, 44}, {0, -6}).Object(), adCaption, 28, Palette::Text);
+    Adverts::WatchAdButtonFor(slot.Object(), placement, offer, {0.5f, 0}, {280, 80}, {0, 40});
     RectTransform& side = Box(window, "Diamond Choice", {0.5f, 0.5f}, option, {option.x * 0.5f + 15, y});
     Text(Box(side.Object(), "Caption", {0.5f, 1}, {option.x, 44}, {0, -6}).Object(), caption, 28, Palette::Text);
     return Wallet::PriceButton(side.Object(), "Pay With Diamonds", Currency::Diamonds, {0.5f, 0}, {280, 96}, {0, 12},
@@ -103,7 +107,8 @@ Wallet::Modal FreeEnergyWindow(SceneObject& canvas) {
     Text(Box(modal.window, "Message", {0.5f, 1}, {680, 50}, {0, -125}).Object(), "Each game takes 10 energy.", 32,
          Palette::Muted);
     auto& offer = modal.root.AddComponent<General::EnergyOffer>();
-    offer.claimEnergyWithDiamond = &Choices(modal.window, FreeEnergyAdSlot, "FILL TO FULL", -80);
+    offer.claimEnergyWithDiamond =
+        &Choices(modal.window, FreeEnergyAdSlot, Adverts::FreeEnergy, "+10 ENERGY", &modal.root, "FILL TO FULL", -80);
     return modal;
 }
 
@@ -118,7 +123,8 @@ Wallet::Modal BonusCoinWindow(SceneObject& canvas) {
     coins.shrinkToFit = true;
     auto& offer = modal.root.AddComponent<General::BonusCoinOffer>();
     offer.earnedCoinsText = &coins;
-    offer.claimBonusWithDiamond = &Choices(w, BonusCoinAdSlot, "GET 3 TIMES MORE", -100);
+    offer.claimBonusWithDiamond = &Choices(w, BonusCoinAdSlot, Adverts::DoubleEarnings, "TWICE AS MUCH MORE",
+                                           &modal.root, "GET 3 TIMES MORE", -100);
     MenuButton(w, "No Thanks", "NO THANKS", {0.5f, 0}, {280, 70}, {0, 30}, Palette::PanelEdge, modal.Closer());
     return modal;
 }

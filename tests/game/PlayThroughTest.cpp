@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -35,6 +36,13 @@ std::vector<Vector3> Level1Route() {
 /// plays through the gamepad only.
 class PlayThrough : public ::testing::Test {
 public:
+    /// EZ_PLAY_SEED plays the same games with other random draws (where enemies land, idle variants).
+    PlayThrough() {
+        if (const char* seed = std::getenv("EZ_PLAY_SEED")) {
+            rig.deviceSeedBase = std::strtoull(seed, nullptr, 10) * 100;
+        }
+    }
+
     struct Player {
         TestApp* app;
         std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();

@@ -336,10 +336,10 @@ Track Explosion(Noise& noise) {
 Track Body(Noise& noise) {
     Track track(0.25f, false);
     Sine thump;
-    const float pitch = noise.Range(90, 130);
+    const float pitch = noise.Range(110, 160);
     track.Add(0, 0.15f,
               [&](float t) { return thump.Next(pitch * (0.5f + 0.5f * Decay(t, 0.03f))) * Strike(t, 0.002f, 0.04f); });
-    Burst(track, 0, 0.012f, noise.Range(900, 1400), 1.2f, 0.9f, noise);
+    Burst(track, 0, 0.015f, noise.Range(1000, 1800), 1.0f, 2.5f, noise);
     track.Normalise(Loudest * 0.84f);
     return track;
 }
@@ -369,7 +369,7 @@ Track Gunshot(Noise& noise, float size, float share) {
               [&](float t) { return crackEdge.HighPass(noise.Next(), 0.3f) * Strike(t, 0.0003f, 0.004f) * 1.4f; });
     Filter bark(noise.Range(1000, 1500) / size, 1.0f);
     track.Add(0, 0.25f * size,
-              [&](float t) { return bark.Step(noise.Next()).band * Strike(t, 0.001f, 0.035f * size) * 2; });
+              [&](float t) { return bark.Step(noise.Next()).band * Strike(t, 0.001f, 0.035f * size) * 3; });
     Sine punch;
     const float low = noise.Range(120, 160) / size;
     track.Add(0, 0.2f, [&](float t) {
@@ -783,7 +783,7 @@ std::shared_ptr<AudioClip> LevelMusic() {
         const float bar = piece.Bar() * static_cast<float>(i);
         const Chord& chord = piece.bars[i];
         score.Play(Key("pad", chord.notes[0] * 100 + chord.root, 0), bar, piece.Bar() + 0.7f,
-                   [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1400, 0.03f); });
+                   [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1400, 0.04f); });
         for (int s = 0; s < 8; ++s) {
             const int pitch = chord.root + BassSteps[s];
             score.Play(Key("bass", pitch, 0), bar + eighth * static_cast<float>(s), eighth,
@@ -791,14 +791,14 @@ std::shared_ptr<AudioClip> LevelMusic() {
         }
         for (int s = 0; s < 16; ++s) {
             const int pitch = chord.notes[static_cast<std::size_t>(s) % chord.notes.size()] + 12 * ((s / 4) % 2);
-            const float loudness = s % 4 == 0 ? 0.07f : 0.045f;
+            const float loudness = s % 4 == 0 ? 0.09f : 0.06f;
             score.Play(Key("pluck", pitch, loudness), bar + eighth / 2 * static_cast<float>(s), 0.25f,
                        [&](Track& note) { Pluck(note, 0, pitch, loudness); });
         }
         for (int b = 0; b < 4; ++b) {
             const float at = bar + beat * static_cast<float>(b);
             const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
-            score.Play("kick", at, 0.35f, [&](Track& note) { Kick(note, 0, 0.6f); });
+            score.Play("kick", at, 0.35f, [&](Track& note) { Kick(note, 0, 0.42f); });
             if (b % 2 == 1)
                 score.Play(Key("snare", variant, 0.3f), at, 0.3f, [&](Track& note) { Snare(note, 0, 0.3f, noise); });
             score.Play(Key("open hat", variant, 0), at + eighth, 0.3f,
@@ -814,7 +814,7 @@ std::shared_ptr<AudioClip> LevelMusic() {
     }
     PlayMelody(piece, [&](float at, float length, int pitch) {
         score.Play(Key("lead", pitch, length), at, length + 0.08f,
-                   [&](Track& note) { Lead(note, 0, length, pitch, 0.09f); });
+                   [&](Track& note) { Lead(note, 0, length, pitch, 0.12f); });
     });
     return Finish(score, "Level Music");
 }

@@ -76,14 +76,16 @@ public:
         for (float& s : samples_) s *= peak / loudest;
     }
 
-    /// The finished clip. A one-shot's last few milliseconds fade out, so a clip cut short of its tail ends
-    /// without a click.
+    /// Fades the last few milliseconds out, so that a sound cut short of its tail ends without a click.
+    void FadeEnd() {
+        const int fade = std::min(Size(), Content::Synth::Samples(0.015f));
+        for (int i = 0; i < fade; ++i)
+            samples_[samples_.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
+    }
+
+    /// The finished clip; a one-shot's end is faded.
     std::shared_ptr<AudioClip> Clip(std::string name) {
-        if (!loops_) {
-            const int fade = std::min(Size(), Content::Synth::Samples(0.015f));
-            for (int i = 0; i < fade; ++i)
-                samples_[samples_.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
-        }
+        if (!loops_) FadeEnd();
         auto clip = std::make_shared<AudioClip>();
         clip->name = std::move(name);
         clip->sampleRate = Rate;
@@ -195,6 +197,14 @@ void Ring(Track& track, float at, float hz, float decay, float amplitude) {
         y = (x * s + y * c) * shrink;
         x = nx;
         return y;
+    });
+}
+
+/// A thump: a sine that falls from `high` towards `low` Hz with time constant `fall` as it dies away.
+void Thump(Track& track, float at, float low, float high, float fall, float decay, float amplitude) {
+    Sine sine;
+    track.Add(at, decay * 7, [&](float t) {
+        return sine.Next(low + (high - low) * Decay(t, fall)) * Strike(t, 0.002f, decay) * amplitude;
     });
 }
 
@@ -314,8 +324,7 @@ Track Wood(Noise& noise) {
 Track Explosion(Noise& noise) {
     Track track(2.6f, false);
     Burst(track, 0, 0.006f, 3000, 0.5f, 1.2f, noise);
-    Sine boom;
-    track.Add(0, 1.2f, [&](float t) { return boom.Next(35 + 70 * Decay(t, 0.15f)) * Strike(t, 0.003f, 0.35f); });
+    Thump(track, 0, 35, 105, 0.15f, 0.35f, 1);
     Filter rumble;
     int retune = 0;
     track.Add(0, 2.4f, [&](float t) {
@@ -335,10 +344,8 @@ Track Explosion(Noise& noise) {
 /// A blow to a body: a low thump with a slap of skin.
 Track Body(Noise& noise) {
     Track track(0.25f, false);
-    Sine thump;
     const float pitch = noise.Range(110, 160);
-    track.Add(0, 0.15f,
-              [&](float t) { return thump.Next(pitch * (0.5f + 0.5f * Decay(t, 0.03f))) * Strike(t, 0.002f, 0.04f); });
+    Thump(track, 0, pitch / 2, pitch, 0.03f, 0.04f, 1);
     Burst(track, 0, 0.015f, noise.Range(1000, 1800), 1.0f, 2.5f, noise);
     track.Normalise(Loudest * 0.84f);
     return track;
@@ -347,8 +354,7 @@ Track Body(Noise& noise) {
 /// A killing blow: wetter and longer, a squelch whose filter falls.
 Track Flesh(Noise& noise) {
     Track track(0.45f, false);
-    Sine thump;
-    track.Add(0, 0.2f, [&](float t) { return thump.Next(70 + 60 * Decay(t, 0.04f)) * Strike(t, 0.002f, 0.06f); });
+    Thump(track, 0, 70, 130, 0.04f, 0.06f, 1);
     Filter squelch;
     track.Add(0.01f, 0.35f, [&](float t) {
         squelch.Tune(300 + 1400 * Decay(t, 0.06f), 4);
@@ -370,11 +376,8 @@ Track Gunshot(Noise& noise, float size, float share) {
     Filter bark(noise.Range(1000, 1500) / size, 1.0f);
     track.Add(0, 0.25f * size,
               [&](float t) { return bark.Step(noise.Next()).band * Strike(t, 0.001f, 0.035f * size) * 3; });
-    Sine punch;
-    const float low = noise.Range(120, 160) / size;
-    track.Add(0, 0.2f, [&](float t) {
-        return punch.Next(low * (0.4f + 0.6f * Decay(t, 0.02f))) * Strike(t, 0.001f, 0.05f * size);
-    });
+    const float punch = noise.Range(120, 160) / size;
+    Thump(track, 0, punch * 0.4f, punch, 0.02f, 0.05f * size, 1);
     OnePole tail;
     track.Add(0.005f, 0.5f * size,
               [&](float t) { return tail.LowPass(noise.Next(), 0.08f) * Strike(t, 0.01f, 0.08f * size) * 0.9f; });
@@ -386,11 +389,11 @@ Track Gunshot(Noise& noise, float size, float share) {
 /// The explosive launcher: a hollow thump and a rush of air as the round leaves.
 Track SpecialShot(Noise& noise) {
     Track track(0.8f, false);
-    Sine thump;
-    track.Add(0, 0.3f, [&](float t) { return thump.Next(60 + 160 * Decay(t, 0.05f)) * Strike(t, 0.002f, 0.08f); });
+    Thump(track, 0, 60, noise.Range(190, 250), 0.05f, 0.08f, 1);
     Filter air;
+    const float from = noise.Range(500, 800);
     track.Add(0, 0.6f, [&](float t) {
-        air.Tune(600 + 2500 * t, 1.5f);
+        air.Tune(from + 2500 * t, 1.5f);
         return air.Step(noise.Next()).band * Strike(t, 0.03f, 0.12f) * 1.2f;
     });
     Ring(track, 0, 2200, 0.01f, 0.3f);
@@ -550,10 +553,7 @@ Track Defeat(Noise& noise) {
     horn(0.4f, 0.45f, 63, 0.5f);
     horn(0.8f, 0.45f, 62, 0.5f);
     for (int note : {48, 55, 60, 63}) horn(1.2f, 2.0f, note, 0.35f);
-    Sine drum;
-    for (float at : {0.0f, 1.2f})
-        track.Add(at, 1.0f,
-                  [&](float t) { return drum.Next(55 + 30 * Decay(t, 0.05f)) * Strike(t, 0.003f, 0.3f) * 0.8f; });
+    for (float at : {0.0f, 1.2f}) Thump(track, at, 55, 85, 0.05f, 0.3f, 0.8f);
     Burst(track, 1.2f, 0.02f, 300, 0.7f, 0.5f, noise);
     Reverb(track, 0.35f, 0.84f);
     track.Normalise(Loudest * 0.74f);
@@ -583,11 +583,7 @@ struct Piece {
     float Length() const { return Bar() * static_cast<float>(bars.size()); }
 };
 
-void Kick(Track& track, float at, float amplitude) {
-    Sine body;
-    track.Add(at, 0.35f,
-              [&](float t) { return body.Next(45 + 110 * Decay(t, 0.03f)) * Strike(t, 0.001f, 0.12f) * amplitude; });
-}
+void Kick(Track& track, float at, float amplitude) { Thump(track, at, 45, 155, 0.03f, 0.12f, amplitude); }
 
 void Snare(Track& track, float at, float amplitude, Noise& noise) {
     Filter snap(1800, 0.7f);
@@ -682,6 +678,7 @@ public:
         if (found == notes_.end()) {
             Track note(seconds, false);
             render(note);
+            note.FadeEnd();
             found = notes_.emplace(key, std::move(note.Data())).first;
         }
         track.Mix(at, found->second);
@@ -746,7 +743,7 @@ std::shared_ptr<AudioClip> MenuMusic() {
         for (int b = 0; b < 4; ++b) {
             const float at = bar + beat * static_cast<float>(b);
             const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
-            if (b % 2 == 0) score.Play("kick", at, 0.35f, [&](Track& note) { Kick(note, 0, 0.45f); });
+            if (b % 2 == 0) score.Play("kick", at, 0.6f, [&](Track& note) { Kick(note, 0, 0.45f); });
             if (b % 2 == 1)
                 score.Play(Key("snare", variant, full ? 0.12f : 0.07f), at, 0.3f,
                            [&](Track& note) { Snare(note, 0, full ? 0.12f : 0.07f, noise); });
@@ -798,7 +795,7 @@ std::shared_ptr<AudioClip> LevelMusic() {
         for (int b = 0; b < 4; ++b) {
             const float at = bar + beat * static_cast<float>(b);
             const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
-            score.Play("kick", at, 0.35f, [&](Track& note) { Kick(note, 0, 0.42f); });
+            score.Play("kick", at, 0.6f, [&](Track& note) { Kick(note, 0, 0.42f); });
             if (b % 2 == 1)
                 score.Play(Key("snare", variant, 0.3f), at, 0.3f, [&](Track& note) { Snare(note, 0, 0.3f, noise); });
             score.Play(Key("open hat", variant, 0), at + eighth, 0.3f,

@@ -1,10 +1,13 @@
 #include "platform/PlatformServices.h"
 
 #include "engine/base/Device.h"
+#include "platform/AdUnits.h"
 #include "platform/CurlWebDownload.h"
 #include "platform/DataFolder.h"
 #include "platform/LocalAccount.h"
+#include "platform/LocalAds.h"
 #include "platform/LocalCloudStore.h"
+#include "platform/LocalStore.h"
 
 PlatformServices& PlatformServices::Of(Device& device) { return device.Extension<PlatformServices>(); }
 
@@ -17,6 +20,18 @@ PlatformServices PlatformServices::Local() {
     services.cloud = std::make_shared<LocalCloudStore>(folder);
     services.web = std::make_shared<CurlWebDownload>();
     services.preferences = std::make_shared<LocalPreferences>(folder / "preferences.json");
+    services.ads = std::make_shared<LocalAds>(
+        std::map<std::string, AdReward>{{AdUnits::Energy, {"Energy", AdUnits::EnergyAmount}},
+                                        {AdUnits::Earnings, {"Coins", AdUnits::EarningsAmount}},
+                                        {AdUnits::SecondChance, {"Revive", AdUnits::SecondChanceAmount}}});
+    std::vector<Product> catalogue;
+    for (const auto& [id, title, price] : {std::tuple{"2500_diamonds", "2,500 diamonds", "$0.99"},
+                                           std::tuple{"4000_diamonds", "4,000 diamonds", "$1.49"},
+                                           std::tuple{"8000_diamonds", "8,000 diamonds", "$2.99"},
+                                           std::tuple{"20000_diamonds", "20,000 diamonds", "$6.99"},
+                                           std::tuple{"32000_diamonds", "32,000 diamonds", "$9.99"}})
+        catalogue.push_back(Product{{id, ProductKind::Consumable}, price, title, true});
+    services.purchases = std::make_shared<LocalStore>(std::move(catalogue));
     return services;
 }
 

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "platform/Account.h"
+#include "platform/Ads.h"
 #include "platform/CloudStore.h"
 #include "platform/Preferences.h"
+#include "platform/Purchases.h"
 #include "platform/WebDownload.h"
 
 class Device;
@@ -16,6 +18,8 @@ struct PlatformServices {
     std::shared_ptr<CloudStore> cloud;
     std::shared_ptr<WebDownload> web;
     std::shared_ptr<Preferences> preferences;
+    std::shared_ptr<AdService> ads;
+    std::shared_ptr<PurchaseService> purchases;
 
     static PlatformServices& Of(Device& device);
     /// The running device's services.

@@ -158,6 +158,8 @@ TEST(InGameInterface, DrawsTheHealthBarAndOnceShownTheOffer) {
     auto [teal, orange] = count();
     EXPECT_GT(teal, 5000) << "the health bar, full";
     EXPECT_LT(orange, 100) << "no offer yet";
+    // This level was entered without the menu, which starts the ad managers: the advert's button says so.
+    t.log().ExpectError("[WatchAdButton] RewardedAdsManager not found!");
     t->FindObject("Second Chance")->Children().front()->SetActive(true);
     EXPECT_GT(count().second, 20000) << "the offer's countdown ring and diamond button";
 }

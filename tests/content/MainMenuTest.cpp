@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Press.h"
 #include "content/Scenes.h"
 #include "core/audio/AudioManager.h"
 #include "core/input/InputManager.h"
@@ -13,18 +14,6 @@
 #include "support/TestApp.h"
 
 namespace {
-
-/// Presses the mouse in the middle of the named object's rectangle.
-void Press(TestApp& t, const char* name) {
-    SceneObject* o = t->FindObject(name);
-    ASSERT_NE(o, nullptr) << name;
-    UiSystem::Current().Layout();
-    const Vector2 at = o->GetComponent<RectTransform>()->ScreenRect().Center();
-    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseDown, at));
-    t.Frame();
-    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseUp, at));
-    t.Frame();
-}
 
 TEST(MainMenu, StartsWithMusicAndItsButtonsWork) {
     TestApp t(Content::BuildList());

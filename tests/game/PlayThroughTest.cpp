@@ -16,8 +16,10 @@
 #include "game/ScriptedPlayer.h"
 #include "progression/ScriptedPlatform.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/wallet/Offers.h"
 #include "session/hud/HUDWidgets.h"
 #include "session/network/NetworkUI.h"
+#include "session/ui/QuitToMenuButton.h"
 #include "support/NetworkRig.h"
 
 namespace {
@@ -59,9 +61,13 @@ public:
         return p;
     }
 
-    /// The menu has no bonus-coin offer yet to show after a win.
-    static void ExpectNoBonusOffer(Player& p) {
-        p.app->log().ExpectWarning("[CloudSaveManager] BonusCoinOffer not found in scene!");
+    /// Whether the menu's bonus-coin offer is up, and the earnings it offers to triple.
+    static std::pair<bool, std::int64_t> BonusOffer(Player& p) {
+        return p.app->In([] {
+            auto* offer = FindObjectOfType<General::BonusCoinOffer>(true);
+            return std::pair{offer && offer->Object().ActiveInHierarchy(),
+                             CloudSaveManager::Instance()->GetSessionEarnings()};
+        });
     }
     static void Host(Player& p) {
         p.app->In([] {
@@ -148,7 +154,6 @@ public:
 
 TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     Player& p = AddPlayer();
-    ExpectNoBonusOffer(p);
     const GameData before = Record(p);
     Host(p);
     rig.RunFor(2);
@@ -163,16 +168,19 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     EXPECT_EQ(after.wins, before.wins + 1);
     EXPECT_EQ(after.currentLevel, 2);
     EXPECT_EQ(after.totalGamesPlayed, before.totalGamesPlayed + 1);
-    EXPECT_GT(after.money, before.money);
+    // Two or three wins buy the first skin (18,000).
+    EXPECT_GE((after.money - before.money) * 3, 18000);
+    EXPECT_LT(after.money - before.money, 18000);
     EXPECT_LT(after.currentEnergy, before.currentEnergy);
     EXPECT_GE(after.kills, 40);
+    const auto [offered, earnings] = BonusOffer(p);
+    EXPECT_TRUE(offered) << "the win's earnings are offered tripled";
+    EXPECT_EQ(after.money, before.money + earnings);
 }
 
 TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    ExpectNoBonusOffer(host);
-    ExpectNoBonusOffer(client);
     Host(host);
     rig.RunFor(2);
     Join(client);
@@ -233,12 +241,15 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
         const GameData record = Record(*p);
         EXPECT_EQ(record.totalGamesPlayed, 1);
         EXPECT_LT(record.currentEnergy, 30) << "a game's energy was spent";
+        const auto [offered, earnings] = BonusOffer(*p);
+        EXPECT_EQ(offered, earnings > 0) << "the bonus is offered to whoever earned";
     }
     // Victory is the host's: only it wins and moves on a level.
     EXPECT_EQ(Record(host).wins, 1);
     EXPECT_EQ(Record(host).currentLevel, 2);
     EXPECT_GT(Record(host).kills + Record(client).kills, 40);
     EXPECT_GT(Record(client).kills, 0);
+    EXPECT_GT(Record(client).money, 0) << "the client earns by the damage it deals";
 }
 
 /// Whether the second-chance panel is up on this device.
@@ -309,6 +320,67 @@ TEST_F(PlayThrough, AFallenTeamMateIsRevivedOnceTheWayIsClear) {
     EXPECT_TRUE(PlayUntil(90, [&] { return !down(); })) << "nobody revived the client";
     EXPECT_EQ(Record(host).revives, 1);
     EXPECT_EQ(Record(client).revives, 0);
+}
+
+/// Presses the in-level quit button on this device.
+void Quit(PlayThrough::Player& p) {
+    p.app->In([] { FindObjectOfType<UI::QuitToMenuButton>()->GetComponent<Button>()->onClick.Raise(); });
+}
+
+/// The gates standing on this device.
+std::vector<std::string> StandingGates(PlayThrough::Player& p) {
+    return p.app->In([] {
+        std::vector<std::string> standing;
+        for (const char* gate : {"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"})
+            if (SceneObject* o = Application::Current().FindObject(gate); o && o->ActiveSelf())
+                standing.push_back(gate);
+        return standing;
+    });
+}
+
+TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheClearedGatesOpen) {
+    Player& host = AddPlayer();
+    Player& leaver = AddPlayer();
+    Host(host);
+    rig.RunFor(2);
+    Join(leaver);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(leaver) == "Level 1"; }));
+    ASSERT_TRUE(PlayUntil(120, [&] { return StandingGates(host).size() <= 2; })) << "two areas not cleared";
+    Quit(leaver);
+    ASSERT_TRUE(PlayUntil(2, [&] { return Scene(leaver) == "Main Menu"; }));
+    EXPECT_EQ(Scene(host), "Level 1");
+    EXPECT_TRUE(host.app->log().Contains("[Disconnect] Resumed broadcasting for new clients", LogLevel::Info));
+
+    Player& late = AddPlayer();
+    Join(late);
+    ASSERT_TRUE(PlayUntil(15, [&] { return Scene(late) == "Level 1"; })) << "the late joiner never arrived";
+    rig.RunFor(2);
+    EXPECT_EQ(StandingGates(late), StandingGates(host));
+    EXPECT_NE(late.app->In([] { return ScriptedPlayer::Own(); }), nullptr) << "the late joiner has a character";
+}
+
+TEST_F(PlayThrough, WhenTheHostQuitsOrVanishesTheClientIsBackInAWorkingMenu) {
+    Player& host = AddPlayer();
+    Player& client = AddPlayer();
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    Quit(host);
+    EXPECT_TRUE(PlayUntil(2, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
+
+    // A second game in the same run; this time the host's device goes silent in the middle of it.
+    Host(host);
+    rig.RunFor(2);
+    Join(client);
+    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "no second game";
+    EXPECT_TRUE(PlayUntil(3, [&] { return client.app->In([] { return ScriptedPlayer::Own() != nullptr; }); }));
+    for (int i = 0; i < 60 * 8 && Scene(client) != "Main Menu"; ++i) rig.Frames(1, 1.0 / 60, host.app);
+    EXPECT_EQ(Scene(client), "Main Menu") << "the client waits for a host that is gone";
+    client.app->In([] {
+        auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
+        EXPECT_TRUE(ui->hostButton->Object().ActiveSelf());
+    });
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(Economy, DamageEarnsMoneyByLevelAndVictoriesDoubleIt) {
     t.Frame();
     EXPECT_EQ(data().money, 100 + 39 * 4);
     EXPECT_EQ(manager().GetSessionEarnings(), 39 * 4);
-    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(OfferShown());
     EXPECT_EQ(earnings.back(), 0);
     EXPECT_EQ(data().totalGamesPlayed, 1);
     EXPECT_EQ(data().wins, 2);  // a victory counts a win
@@ -152,18 +152,16 @@ TEST_F(Economy, DamageEarnsMoneyByLevelAndVictoriesDoubleIt) {
     t->LoadScene("Main Menu");
     t.Frame();
     EXPECT_EQ(manager().GetSessionEarnings(), 0);
-    EXPECT_EQ(offers, 1);
+    EXPECT_FALSE(OfferShown());
     EXPECT_EQ(data().money, 256);
 }
 
 TEST_F(Economy, AWithoutAnOfferInTheSceneTheCreditStillHappens) {
-    MenuOffers::Current().openBonusCoinOffer = nullptr;
     t->LoadScene("Level 1");
     t.Frame();
     manager().AddMoney(13);
     t.log().ExpectWarning("[CloudSaveManager] BonusCoinOffer not found in scene!");
-    t->LoadScene("Main Menu");
-    t.Frame();
+    manager().HandleOnReturnedToMainMenu();  // as a return to a menu without the offer would
     EXPECT_EQ(data().money, 13);
 }
 

@@ -13,8 +13,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "progression/ScriptedPlatform.h"
-#include "progression/economy/MenuOffers.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/wallet/Offers.h"
 #include "support/TestApp.h"
 
 /// The main menu with the game-flow hub and the save manager over scripted services, with every status
@@ -51,11 +51,23 @@ public:
             });
     }
 
+    /// The hidden bonus-coin offer that the save manager opens on a return with earnings.
+    static void BonusCoinOffer(Scene& s) {
+        SceneObject& panel = s.AddObject("Bonus Coin Offer");
+        panel.SetActive(false);
+        auto& offer = panel.AddComponent<General::BonusCoinOffer>();
+        offer.earnedCoinsText = &panel.AddChild("Earned").AddComponent<Label>();
+        SceneObject& claim = panel.AddChild("Claim");
+        offer.claimBonusWithDiamond = &claim.AddComponent<Button>();
+        claim.AddChild("Price").AddComponent<Label>();
+    }
+
     static std::vector<SceneDefinition> Scenes() {
         auto menu = [](Scene& s) {
             s.AddObject("GameManager").AddComponent<Managers::GameManager>();
             s.AddObject("CloudSaveManager").AddComponent<CloudSaveManager>();
             Popups(s);
+            BonusCoinOffer(s);
         };
         return {
             {"Main Menu", menu}, {"Level 1", SafeAreaCanvas}, {"Level 2", SafeAreaCanvas}, {"Level 3", SafeAreaCanvas}};
@@ -66,10 +78,6 @@ public:
         services.account = account;
         services.cloud = cloud;
         services.web = web;
-        MenuOffers::Current().openBonusCoinOffer = [this] {
-            ++offers;
-            return true;
-        };
         if (start) Start();
     }
 
@@ -101,12 +109,26 @@ public:
         return open;
     }
     const GameData& data() { return manager().GetCurrentGameData(); }
+    /// Whether the menu's bonus-coin offer is open.
+    bool OfferShown() {
+        SceneObject* offer = t->FindObject("Bonus Coin Offer");
+        return offer && offer->ActiveSelf();
+    }
 
     /// Signs in and loads, as the menu's sign-in does, and lets the replies arrive.
     void SignInAndLoad() {
         account->signedIn = true;
         manager().WaitAndLoadFromCloud();
         t.Frames(3);
+    }
+    /// Plays level 1 dealing `damage`, then returns to the menu, which credits the earnings.
+    void EarnInALevel(std::int64_t damage) {
+        t->LoadScene("Level 1");
+        t.Frame();
+        Managers::GameManager::Instance()->TriggerGameStart(1);
+        manager().AddMoney(damage);
+        t->LoadScene("Main Menu");
+        t.Frame();
     }
     /// A stored game holding this record.
     void Store(const GameData& record) { account->stored = record.ToJson(); }
@@ -123,5 +145,5 @@ public:
     std::shared_ptr<ScriptedWeb> web = std::make_shared<ScriptedWeb>();
     Tracked listener;
     std::vector<std::string> statuses;
-    int loads = 0, saves = 0, offers = 0;
+    int loads = 0, saves = 0;
 };

@@ -160,3 +160,118 @@ public:
         Reply(owner, [callback, result] { callback(result); });
     }
 };
+
+/// An ad whose notices the test raises itself; it counts what the game asked of it.
+template <class Base>
+class ScriptedAd : public Base {
+public:
+    std::string unitId;
+    bool ready = false;  ///< what the ready test answers
+    int loads = 0, shows = 0;
+    std::vector<std::string> placementsShown;
+
+    AdInfo Info() const { return {unitId, "Scripted", "creative-1"}; }
+    void Load() override { ++loads; }
+    bool IsReady() const override { return ready; }
+    /// The network's notices, as a test plays them.
+    void Loaded() {
+        ready = true;
+        this->OnLoaded.Raise(Info());
+    }
+    void Displayed() {
+        ready = false;
+        this->OnDisplayed.Raise(Info());
+    }
+    void Closed() { this->OnClosed.Raise(Info()); }
+};
+
+class ScriptedRewardedAd : public ScriptedAd<RewardedAd> {
+public:
+    void Show(const std::string& placement) override {
+        ++shows;
+        placementsShown.push_back(placement);
+    }
+    void Rewarded(std::string name, int amount) { OnRewarded.Raise(Info(), AdReward{std::move(name), amount}); }
+};
+
+class ScriptedInterstitialAd : public ScriptedAd<InterstitialAd> {
+public:
+    void Show() override { ++shows; }
+};
+
+/// An ad network that answers every start-up at the next frame, with success unless told to fail.
+class ScriptedAds : public AdService, public ScriptedReplies {
+public:
+    std::optional<std::string> failInitialize;
+    int initializeCalls = 0;
+    std::vector<std::shared_ptr<ScriptedRewardedAd>> rewarded;
+    std::vector<std::shared_ptr<ScriptedInterstitialAd>> interstitials;
+
+    void Initialize(const std::string& appKey, const std::optional<std::string>&) override {
+        ++initializeCalls;
+        Reply(life_, [this, appKey] {
+            if (failInitialize)
+                OnInitializeFailed.Raise(AdError{*failInitialize});
+            else
+                OnInitialized.Raise(AdConfiguration{appKey});
+        });
+    }
+    std::shared_ptr<RewardedAd> MakeRewardedAd(const std::string& adUnitId) override {
+        auto ad = std::make_shared<ScriptedRewardedAd>();
+        ad->unitId = adUnitId;
+        rewarded.push_back(ad);
+        return ad;
+    }
+    std::shared_ptr<InterstitialAd> MakeInterstitialAd(const std::string& adUnitId) override {
+        auto ad = std::make_shared<ScriptedInterstitialAd>();
+        ad->unitId = adUnitId;
+        interstitials.push_back(ad);
+        return ad;
+    }
+
+private:
+    Tracked life_;
+};
+
+/// A store whose catalogue the test writes; it connects at the next frame and keeps its listener, as a real
+/// store does, for the test to hand purchases to.
+class ScriptedStore : public PurchaseService, public ScriptedReplies {
+public:
+    class Controller : public StoreController {
+    public:
+        std::vector<Product> catalogue;
+        std::vector<std::string> started;
+        const Product* FindProduct(std::string_view id) const override {
+            for (const Product& product : catalogue)
+                if (product.definition.id == id) return &product;
+            return nullptr;
+        }
+        void StartPurchase(const Product& product) override { started.push_back(product.definition.id); }
+    };
+
+    std::shared_ptr<Controller> controller = std::make_shared<Controller>();
+    std::shared_ptr<StoreListener> listener;
+    std::vector<ProductDefinition> registered;
+    std::optional<StoreFailure> fail;
+    int initializeCalls = 0;
+
+    void Initialize(std::vector<ProductDefinition> products, std::shared_ptr<StoreListener> storeListener) override {
+        ++initializeCalls;
+        registered = std::move(products);
+        listener = std::move(storeListener);
+        Reply(life_, [this] {
+            if (fail)
+                listener->OnInitializeFailed(*fail);
+            else
+                listener->OnInitialized(controller, std::make_shared<StoreExtensions>());
+        });
+    }
+    /// The store reports a purchase of `id`, as after the player paid.
+    PurchaseProcessing Bought(const std::string& id) {
+        Product product{{id, ProductKind::Consumable}, "", "", true};
+        return listener->ProcessPurchase(product);
+    }
+
+private:
+    Tracked life_;
+};

@@ -98,6 +98,9 @@ bool ProjectileBase::RequestDamage(Collider& target, Vector3 direction, float fo
                                    Character::HealthSystem** health) {
     auto* h = target.Object().GetComponent<Character::HealthSystem>();
     if (!h) return false;
+    // In the last frame of a session that has just ended the characters linger, out of the session: a hit
+    // on one then asks for nothing, as a hit on scenery would.
+    if (!h->IsSpawned()) return false;
     h->RequestTakeDamageServerRpc(ProjectileDamage, direction, force, type);
     if (Spawner) Spawner->TriggerOnDamageDealt(ProjectileDamage);
     if (health) *health = h;
@@ -143,7 +146,11 @@ void NormalProjectile::Initialize(const Character::WeaponModeConfig& config, Spa
 }
 
 void NormalProjectile::Release() {
-    if (_normalProjectilePool) _normalProjectilePool->Release(Ref<NormalProjectile>(this));
+    // A shot still flying when its shooter left the game has no pool to go back to: it ends.
+    if (Spawner && _normalProjectilePool)
+        _normalProjectilePool->Release(Ref<NormalProjectile>(this));
+    else
+        Destroy(Object());
 }
 
 void NormalProjectile::OnCreate() {
@@ -208,7 +215,10 @@ void ExplodingProjectile::Initialize(const Character::WeaponModeConfig& config, 
 }
 
 void ExplodingProjectile::Release() {
-    if (_explodingProjectilePool) _explodingProjectilePool->Release(Ref<ExplodingProjectile>(this));
+    if (Spawner && _explodingProjectilePool)
+        _explodingProjectilePool->Release(Ref<ExplodingProjectile>(this));
+    else
+        Destroy(Object());
 }
 
 void ExplodingProjectile::OnCreate() { _instantiatedImpactEffects = MakeRing(explosionEffectTemplate); }

@@ -1,5 +1,7 @@
 #include "content/levels/Level1.h"
 
+#include <algorithm>
+
 #include "characters/health/PlayerTracker.h"
 #include "characters/health/VictoryTrigger.h"
 #include "characters/spawning/NetworkEnemySpawner.h"
@@ -90,7 +92,7 @@ void DressYard(Scene& scene) {
                   {7.8f, 10.2f, 1.1f, 5}, {-3, 15, 1.3f, 45},      {3.5f, 17, 1.4f, 15}, {-9, 20, 1.2f, 30},
                   {9, 21, 1.3f, 60},      {0.5f, 21.5f, 1.0f, 25}};
     for (const auto& c : crates) Crate(scene, {c.x, 0, c.z}, c.size, c.turn);
-    Block(scene, "Trailer", {-3.8f, 0, 10.5f}, {2.6f, 1.6f, 6.5f}, 0, Surface::Metal, Color::Rgb(0x3f6fb0));
+    Block(scene, "Trailer", {8.3f, 0, 16}, {2.6f, 1.6f, 6.5f}, 0, Surface::Metal, Color::Rgb(0x3f6fb0));
     Beacon(scene, {-10.5f, 0, 1.5f}, Palette::Accent);
 }
 
@@ -101,9 +103,6 @@ void DressAlley(Scene& scene) {
     Container(scene, {6.2f, 0, 39}, 0, colours[1]);
     Container(scene, {-6.2f, 0, 46}, 0, colours[2]);
     Container(scene, {6.2f, 0, 52}, 0, colours[3]);
-    // A second box stacked on the first: the alley's landmark.
-    SceneObject& top = Container(scene, {-6.2f, 2.6f, 32.2f}, 4, colours[3]);
-    (void)top;
     Crate(scene, {1.5f, 0, 35}, 1.2f, 20);
     Crate(scene, {-1.5f, 0, 49.5f}, 1.3f, 40);
 }
@@ -138,8 +137,9 @@ void DressSawmill(Scene& scene) {
 }
 
 /// An area of enemies held behind `barrier`, released when the one before it is cleared.
+/// `southInset` keeps the first enemies away from where the players arrive.
 NetworkSpawnArea& Area(Scene& scene, const AreaShape& shape, float inset, SpawnMode mode, SpawnTiming timing,
-                       std::vector<EnemyPack> packs, SceneObject* barrier) {
+                       std::vector<EnemyPack> packs, SceneObject* barrier, float southInset = 0) {
     SceneObject& object = scene.AddObject(std::string(shape.name) + " Spawns");
     auto& area = object.AddComponent<NetworkSpawnArea>();
     area.areaName = shape.name;
@@ -151,14 +151,38 @@ NetworkSpawnArea& Area(Scene& scene, const AreaShape& shape, float inset, SpawnM
         return Ref<SceneObject>(c);
     };
     const float w = shape.halfWidth - inset;
-    area.cornerA = corner("A", -w, shape.z0 + inset);
+    const float south = shape.z0 + std::max(inset, southInset);
+    area.cornerA = corner("A", -w, south);
     area.cornerB = corner("B", -w, shape.z1 - inset);
     area.cornerC = corner("C", w, shape.z1 - inset);
-    area.cornerD = corner("D", w, shape.z0 + inset);
+    area.cornerD = corner("D", w, south);
     area.runtimeParent = &scene.AddObject(std::string(shape.name) + " Enemies");
     if (barrier) area.barriers.emplace_back(*barrier);
     area.enemyPacks = std::move(packs);
     return area;
+}
+
+/// The land the depot stands in: a field with pines all round, so the view never ends in a void.
+void Surroundings(Scene& scene) {
+    SceneObject& field = scene.AddObject("Field");
+    field.SetLocalPosition({0, -0.03f, 60});
+    auto& renderer = field.AddComponent<MeshRenderer>();
+    renderer.mesh = Mesh::Plane({260, 320});
+    renderer.sharedMaterial = std::make_shared<Material>(Color::Rgb(0x6f7d4e));
+    // Pines in loose rows outside the walls, placed by a fixed rule so every peer sees the same wood.
+    std::uint32_t seed = 20261230;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 140; ++i) {
+        const float z = -24 + next() * 176;
+        const float side = next() < 0.5f ? -1.0f : 1.0f;
+        const float x = side * (18 + next() * 34);
+        Pine(scene, {x, 0, z}, 4 + next() * 4);
+    }
+    for (int i = 0; i < 24; ++i) Pine(scene, {-30 + next() * 60, 0, -10 - next() * 18}, 4 + next() * 3);
+    for (int i = 0; i < 24; ++i) Pine(scene, {-30 + next() * 60, 0, 132 + next() * 20}, 4 + next() * 3);
 }
 
 void Cameras(Scene& scene) {
@@ -205,6 +229,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     input.AddComponent<Services::InputManager>();
     Props::Sun(scene, {50, -30, 0});
     Cameras(scene);
+    Surroundings(scene);
     Interface(scene);
 
     Enclose(scene, Yard, nullptr, true);
@@ -233,7 +258,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     enemies.obstacleLayerMask = Layers::Bit(GameLayers::Environment);
     enemies.overlapCheckRadius = 0.8f;
     enemies.spawnAreas = {
-        Area(scene, Yard, 3, SpawnMode::RandomInsideArea, SpawnTiming::Instant, {{cast.walker, 6}}, &yardGate),
+        Area(scene, Yard, 3, SpawnMode::RandomInsideArea, SpawnTiming::Instant, {{cast.walker, 6}}, &yardGate, 12),
         Area(scene, Alley, 2, SpawnMode::CycleCorners, SpawnTiming::Slow, {{cast.walker, 6}, {cast.runner, 4}},
              &alleyGate),
         Area(scene, Quarry, 3, SpawnMode::RandomInsideArea, SpawnTiming::Fast,

@@ -5,7 +5,9 @@
 #include "content/characters/CharacterTemplates.h"
 #include "content/input/PlayerActions.h"
 #include "content/scenes/menu/MenuTabs.h"
+#include "content/scenes/menu/TopBar.h"
 #include "content/sounds/Synth.h"
+#include "content/ui/Adverts.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/Channels.h"
 #include "content/ui/LockMark.h"
@@ -43,7 +45,9 @@ void SaveServices(Scene& scene) {
 }
 
 /// Signs in at every visit, which loads the saved game.
-void SignIn(Scene& scene) { scene.AddObject("PlayGamesAuthenticator").AddComponent<PlayGamesAuthenticator>(); }
+PlayGamesAuthenticator& SignIn(Scene& scene) {
+    return scene.AddObject("PlayGamesAuthenticator").AddComponent<PlayGamesAuthenticator>();
+}
 
 using namespace Styles;
 using UI::Animator::PopupAnimator;
@@ -154,7 +158,7 @@ constexpr Vector2 TabPanelSize{700, 660};
 
 /// A tab's panel on the right, sliding in each time its tab opens.
 SceneObject& TabPanel(SceneObject& root, std::string name) {
-    const Vector2 shown{-RightMargin, -80};
+    const Vector2 shown{-RightMargin, -140};  // its top level with the main panel's, below the top bar
     Image& panel = Panel(root, std::move(name), {1, 0.5f}, TabPanelSize, shown);
     auto& slide = panel.Object().AddComponent<SlideAnimator>();
     slide.startPosition = {TabPanelSize.x + 40, shown.y};
@@ -281,7 +285,8 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
     return object;
 }
 
-void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDiscovery& discovery) {
+void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDiscovery& discovery,
+               PlayGamesAuthenticator& signIn) {
     SceneObject& root = scene.AddObject("Canvas");
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>();
@@ -308,13 +313,16 @@ void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDis
     SceneObject& column = MainPanel(safe, panels, &settings);
     Ref<SceneObject> settingsRef = &settings;
     Ref<General::TabToggleSystem> tabs = column.GetComponent<General::TabToggleSystem>();
-    root.AddComponent<BackKey>().windows = {
+    auto wallet = Menu::TopBar(safe, root, signIn, *safe.Find("Network UI")->GetComponent<UI::Network::NetworkUI>());
+    auto& back = root.AddComponent<BackKey>();
+    back.windows = {
         {[settingsRef] { return settingsRef && settingsRef->ActiveSelf(); },
          [settingsRef] {
              if (auto* popup = settingsRef->GetComponent<PopupAnimator>()) popup->Close();
          }},
         {[tabs] { return tabs && tabs->GetCurrentTabIndex() != 0; }, [tabs] { tabs->SwitchToTab(0); }},
     };
+    back.windows.insert(back.windows.begin(), wallet.begin(), wallet.end());
     RectTransform& version = Box(safe, "Version", {0, 0}, {400, 50}, {40, 24});
     Text(version.Object(), "v0.1", 28, Palette::Muted, TextAnchor::MiddleLeft);
 }
@@ -325,10 +333,11 @@ void BuildMainMenu(Scene& scene) {
     Services(scene);
     QuitWiring(scene);
     SaveServices(scene);
-    SignIn(scene);
+    Adverts::AdServices(scene);
+    PlayGamesAuthenticator& signIn = SignIn(scene);
     Backdrop(scene);
     auto [manager, discovery] = NetworkServices(scene);
-    Interface(scene, manager, discovery);
+    Interface(scene, manager, discovery, signIn);
     PopupServices(scene);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/Adverts.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
@@ -154,7 +155,7 @@ void QuitButton(SceneObject& root) {
 
 /// The revive's price: the offer writes the cost into the first label, the word follows it.
 Button& DiamondButton(SceneObject& parent) {
-    Image& face = Panel(parent, "Revive With Diamonds", Middle, {420, 120}, {}, Palette::Accent, 60);
+    Image& face = Panel(parent, "Revive With Diamonds", Middle, {360, 120}, {-190, 0}, Palette::Accent, 60);
     SceneObject& object = face.Object();
     RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 42}, {-115, 14});
     Text(cost.Object(), "", 38, Palette::Night, TextAnchor::MiddleRight);
@@ -195,9 +196,10 @@ void SecondChancePanel(SceneObject& root) {
     RectTransform& number = Box(clock.Object(), "Seconds", Middle, {170, 120});
     Label& seconds = Text(number.Object(), "10", 96, Palette::Text);
 
-    // Room for two choices side by side: the advert's button is added beside this one.
+    // Two choices side by side: diamonds, or an advert that revives by itself and closes the panel.
     RectTransform& choices = Box(window.Object(), "Choices", {0.5f, 0}, {760, 130}, {0, 60});
     offer.reviveWithDiamondButton = &DiamondButton(choices.Object());
+    Adverts::WatchAdButtonFor(choices.Object(), Adverts::SecondChance, &panel, Middle, {340, 120}, {190, 0});
     offer.secondChanceUI = &panel;
     offer.timerText = &seconds;
     offer.countdownImage = &ring;

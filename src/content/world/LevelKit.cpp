@@ -157,6 +157,24 @@ SceneObject& Gate(Scene& scene, std::string name, Vector3 at, float width) {
     return gate;
 }
 
+SceneObject& Pine(Scene& scene, Vector3 at, float height) {
+    SceneObject& pine = scene.AddObject("Pine");
+    pine.SetLocalPosition(at);
+    static const auto trunk = Mesh::Cylinder(0.18f, 1, 6);
+    SceneObject& stem = Part(pine, "Trunk", trunk, {0, height * 0.15f, 0}, Color::Rgb(0x5b4030));
+    stem.SetLocalScale({1, height * 0.3f, 1});
+    static const auto tier = Mesh::Cylinder(0.5f, 1, 7);
+    const Color needles = Color::Rgb(0x2f6b45);
+    for (int i = 0; i < 3; ++i) {
+        const float t = static_cast<float>(i);
+        SceneObject& crown = Part(pine, "Crown", tier, {0, height * (0.35f + 0.22f * t), 0}, needles * (1 + 0.08f * t),
+                                  Math::Euler(0, 25 * t, 0));
+        const float width = height * (0.55f - 0.15f * t);
+        crown.SetLocalScale({width, height * 0.24f, width});
+    }
+    return pine;
+}
+
 SceneObject& Beacon(Scene& scene, Vector3 at, Color glow) {
     SceneObject& beacon = scene.AddObject("Beacon");
     beacon.SetLocalPosition(at);

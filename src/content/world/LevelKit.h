@@ -32,6 +32,8 @@ SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn);
 /// A gate across an opening `width` wide centred on `at`, facing along z: striped bars that stop players and
 /// shots while it stands. It starts standing.
 SceneObject& Gate(Scene& scene, std::string name, Vector3 at, float width);
+/// A low-polygon pine of about `height`, for the land around a level; it has no collider.
+SceneObject& Pine(Scene& scene, Vector3 at, float height);
 /// A tall glowing mast, seen from anywhere in the level.
 SceneObject& Beacon(Scene& scene, Vector3 at, Color glow);
 

@@ -20,9 +20,8 @@ void Button::PointerDown(const PointerEvent&) {
 void Button::PointerUp(const PointerEvent&, bool inside) {
     if (pressed_ == 0) return;
     --pressed_;
-    if (!interactable) return;
-    OnPointerUp.Raise();
-    if (inside) onClick.Raise();
+    OnPointerUp.Raise();  // a press that was noticed is let go, also when the button was turned off meanwhile
+    if (inside && interactable) onClick.Raise();
 }
 
 void Button::OnLateFrame() {

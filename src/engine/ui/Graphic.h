@@ -75,6 +75,8 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     float lineSpacing = 1;
+    /// Draws the text smaller than `fontSize` where it would otherwise overflow its rectangle.
+    bool shrinkToFit = false;
 
     const std::string& Text() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
@@ -88,6 +90,7 @@ private:
         float fontSize = 0, lineSpacing = 0, pixels = 0;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         bool wrap = true;
+        bool shrinkToFit = false;
         ::Rect rect;
         std::uint64_t generation = 0;
         std::vector<GlyphQuad> quads;

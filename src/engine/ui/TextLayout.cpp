@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Graphic.h"
@@ -54,16 +55,29 @@ std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float p
     Label::Layout& cache = label.layout_;
     if (cache.generation == Font::Atlas().generation && cache.text == label.text && cache.font == label.font &&
         cache.fontSize == label.fontSize && cache.lineSpacing == label.lineSpacing && cache.pixels == pixelsPerUnit &&
-        cache.alignment == label.alignment && cache.wrap == label.wrap && cache.rect == screenRect)
+        cache.alignment == label.alignment && cache.wrap == label.wrap && cache.shrinkToFit == label.shrinkToFit &&
+        cache.rect == screenRect)
         return cache.quads;
     std::vector<GlyphQuad> quads;
     if (!label.font || label.text.empty()) return quads;
     Font& font = *label.font;
-    const int px = std::max(1, static_cast<int>(std::lround(label.fontSize * pixelsPerUnit)));
+    int px = std::max(1, static_cast<int>(std::lround(label.fontSize * pixelsPerUnit)));
     const std::u32string text = DecodeUtf8(label.text);
-    const std::vector<Line> lines = Wrap(font, text, px, screenRect.width, label.wrap);
-    const float lineHeight = font.LineHeight(px) * label.lineSpacing;
-    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    std::vector<Line> lines = Wrap(font, text, px, screenRect.width, label.wrap);
+    float lineHeight = font.LineHeight(px) * label.lineSpacing;
+    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    // Glyph advances round to whole pixels, so a size scaled down to fit may still overflow by a pixel or two:
+    // shrink again until it fits.
+    while (label.shrinkToFit && px > 1) {
+        float widest = 0;
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        const float over = std::max(widest / screenRect.width, blockHeight / screenRect.height);
+        if (!(over > 1)) break;
+        px = std::clamp(static_cast<int>(static_cast<float>(px) / over), 1, px - 1);
+        lines = Wrap(font, text, px, screenRect.width, label.wrap);
+        lineHeight = font.LineHeight(px) * label.lineSpacing;
+        blockHeight = lineHeight * static_cast<float>(lines.size());
+    }
     const int a = static_cast<int>(label.alignment);
     const int column = a % 3, row = a / 3;
     float top = screenRect.y + screenRect.height;  // row 0: upper
@@ -84,7 +98,7 @@ std::vector<GlyphQuad> LayoutLabel(Label& label, const Rect& screenRect, float p
         }
         baseline -= std::round(lineHeight);
     }
-    cache = {label.text,      label.font, label.fontSize, label.lineSpacing,        pixelsPerUnit,
-             label.alignment, label.wrap, screenRect,     Font::Atlas().generation, quads};
+    cache = {label.text, label.font,        label.fontSize, label.lineSpacing,        pixelsPerUnit, label.alignment,
+             label.wrap, label.shrinkToFit, screenRect,     Font::Atlas().generation, quads};
     return quads;
 }

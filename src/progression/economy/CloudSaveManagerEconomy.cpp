@@ -9,9 +9,9 @@
 #include "core/ui/PopupMessageManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
-#include "progression/economy/MenuOffers.h"
 #include "progression/economy/Saturating.h"
 #include "progression/save/CloudSaveManager.h"
+#include "progression/wallet/Offers.h"
 
 using Managers::GameManager;
 
@@ -241,11 +241,12 @@ void CloudSaveManager::HandleOnReturnedToMainMenu() {
     Log::Info("[CloudSaveManager] Session complete! Earned: {}", _sessionEarnings);
     Log::Info("[CloudSaveManager] Money balance: {} -> {}", old, _currentGameData.money);
     OnMoneyChanged.Raise(_currentGameData.money);
-    auto& open = MenuOffers::Current().openBonusCoinOffer;
-    if (open && open())
+    if (auto* offer = FindObjectOfType<General::BonusCoinOffer>(true)) {
+        offer->Object().SetActive(true);
         Log::Info("[CloudSaveManager] BonusCoinOffer enabled");
-    else
+    } else {
         Log::Warning("[CloudSaveManager] BonusCoinOffer not found in scene!");
+    }
     _tempSessionEarnings = 0;
     OnSessionEarningsChanged.Raise(0);
 }

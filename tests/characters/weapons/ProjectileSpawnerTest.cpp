@@ -140,3 +140,20 @@ TEST(ProjectileSpawner, TheSpecialShotBurstsOnEveryoneWithinItsRadius) {
     EXPECT_EQ(LevelRig::Health(client, far)->NetworkCurrentHealth(), 100);
     EXPECT_EQ(LevelRig::Health(host, near)->RecentHitWeaponType(), WeaponType::Explosive);
 }
+
+TEST(ProjectileSpawner, AShotStillFlyingWhenItsShooterLeavesEndsOnEveryPeer) {
+    LevelRig rig;
+    TestApp& host = rig.Host(1);
+    TestApp& client = *rig.apps[1];
+    const auto gunner = rig.SpawnGunner(1);
+    rig.SpawnEnemy({12, 0, 0});  // in the line of fire, beyond the first frames of flight
+    auto* gun = LevelRig::Find<ProjectileSpawner>(client, gunner);
+    client.In([&] { gun->Fire(); });
+    rig.Frames(3);
+    // The shooter's character goes while its shots fly, as when its player quits.
+    host.log().ExpectWarning("[PlayerTracker] No players to check");
+    host.In([&] { LevelRig::Find<NetworkedObject>(host, gunner)->Despawn(true); });
+    rig.RunFor(2);
+    for (TestApp* t : {&host, &client})
+        EXPECT_TRUE(t->In([] { return FindObjectsOfType<NormalProjectile>(true).empty(); }));
+}

@@ -110,10 +110,19 @@ TEST(Button, ClicksOnlyWhenThePointerComesUpOverItWhileInteractable) {
     EXPECT_EQ(clicks, 1) << "without a click";
     EXPECT_EQ(ups, 3);
 
+    // Turned off while held: the release is still heard, so what followed the press can end, but it does not click.
+    ui.Mouse(InputEvent::Kind::MouseDown, centre);
+    ui.t.Frame();
     button.SetInteractable(false);
+    ui.Mouse(InputEvent::Kind::MouseUp, centre);
+    ui.t.Frame();
+    EXPECT_EQ(ups, 4);
+    EXPECT_EQ(clicks, 1);
+
     ui.Click(centre, centre);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(downs, 3);
+    EXPECT_EQ(downs, 4);
+    EXPECT_EQ(ups, 4);
     EXPECT_EQ(button.targetGraphic->tint, button.disabledColor);
 }
 
@@ -235,6 +244,39 @@ TEST(Label, WrapsAlignsAndTakesAnyUtf8) {
     EXPECT_EQ(DecodeUtf8("\xe2\x82"), std::u32string(U"\uFFFD\uFFFD"));
     EXPECT_EQ(DecodeUtf8("\xc0\xaf"), std::u32string(U"\uFFFD\uFFFD")) << "an overlong form is refused";
     EXPECT_EQ(DecodeUtf8("\xe2\x82\xac!"), std::u32string(U"\u20AC!"));
+}
+
+TEST(Label, ShrinksToFitItsRectangleWhenAsked) {
+    Ui ui;
+    Screen::SetSize(1920, 1080);
+    RectTransform& box = ui.Box(*ui.root, {0.5f, 0.5f}, {160, 50});
+    auto& label = box.Object().AddComponent<Label>();
+    label.fontSize = 40;
+    label.wrap = false;
+    label.text = "9,223,372,036,854,775,807";
+    UiSystem::Current().Layout();
+    const Rect r = box.ScreenRect();
+    auto extent = [&] {
+        Rect all{1e9f, 1e9f, 0, 0};
+        float right = -1e9f, top = -1e9f;
+        for (const auto& q : LayoutLabel(label, r, 1)) {
+            all.x = std::min(all.x, q.rect.x);
+            all.y = std::min(all.y, q.rect.y);
+            right = std::max(right, q.rect.x + q.rect.width);
+            top = std::max(top, q.rect.y + q.rect.height);
+        }
+        all.width = right - all.x;
+        all.height = top - all.y;
+        return all;
+    };
+    EXPECT_GT(extent().width, r.width) << "overflows at its own size";
+    label.shrinkToFit = true;
+    const Rect fitted = extent();
+    EXPECT_GE(fitted.x, r.x);
+    EXPECT_LE(fitted.x + fitted.width, r.x + r.width);
+    EXPECT_GT(fitted.width, r.width * 0.8f) << "no smaller than it must be";
+    label.text = "12";
+    EXPECT_GT(extent().height, 40 * 0.6f) << "a short text keeps its size";
 }
 
 TEST(OnScreenControls, EachFingerDrivesItsOwnControl) {

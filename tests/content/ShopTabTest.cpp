@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "Press.h"
+#include "content/Scenes.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+#include "progression/ScriptedPlatform.h"
+#include "progression/ads/RewardedAdsManager.h"
+#include "progression/save/CloudSaveManager.h"
+#include "progression/store/ButtonActionBinder.h"
+#include "progression/store/IAPManager.h"
+#include "support/TestApp.h"
+
+namespace {
+
+using General::ButtonActionBinder;
+using Methods = ButtonActionBinder::Methods;
+
+TEST(ShopTab, SellsCoinsEnergyAndDiamondsAndHoldsTheOddsAndEnds) {
+    TestApp t(Content::BuildList());
+    auto store = std::make_shared<ScriptedStore>();
+    for (const char* id : {"2500_diamonds", "4000_diamonds", "8000_diamonds", "20000_diamonds", "32000_diamonds"})
+        store->controller->catalogue.push_back(Product{{id, ProductKind::Consumable}, "0,50 €", "", true});
+    PlatformServices::Current().purchases = store;
+    t.RunFor(1);
+    Press(t, "Shop");
+    t.RunFor(1);
+    SceneObject* panel = t->FindObject("Shop Panel");
+    ASSERT_NE(panel, nullptr);
+
+    std::vector<Methods> actions;
+    for (auto* binder : panel->GetComponentsInChildren<ButtonActionBinder>()) actions.push_back(binder->method);
+    EXPECT_EQ(actions,
+              (std::vector<Methods>{Methods::SpendDiamondsFor1500Coins, Methods::SpendDiamondsFor4000Coins,
+                                    Methods::SpendDiamondsFor12000Coins, Methods::SpendDiamondsFor25000Coins,
+                                    Methods::SpendDiamondsFor60000Coins, Methods::SpendDiamondsForEnergy,
+                                    Methods::InterstitialAd, Methods::ShowMaintenancePopup, Methods::QuitApplication}));
+    auto* shop = panel->GetComponentInChildren<General::Character::IAPManager>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->tmp32000->Text(), "0,50 €");
+
+    // Pressing a pack on the screen buys it.
+    auto save = CloudSaveManager::Instance();
+    save->SetDiamonds(500);
+    Press(t, *panel->Find("Coin Packs")->Find("COINS 60,000"));
+    EXPECT_EQ(save->GetMoney(), 60000);
+    EXPECT_EQ(save->GetDiamonds(), 10);
+    Press(t, *panel->Find("Diamond Packs")->Find("DIAMONDS 8,000"));
+    EXPECT_EQ(store->controller->started, std::vector<std::string>{"8000_diamonds"});
+    t.RunFor(1);
+    EXPECT_NEAR(panel->Find("Coin Packs")->Find("COINS 60,000")->LocalScale().x, 1.0f, 1e-3f);
+
+    auto ads = General::RewardedAdsManager::Instance();
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(ads->adPlacements.size(), 3u);
+}
+
+}  // namespace

@@ -694,19 +694,25 @@ std::string Key(const char* instrument, int note, float seconds) {
     return std::string(instrument) + " " + std::to_string(note) + " " + std::to_string(Samples(seconds));
 }
 
-template <typename Play>
-void PlayMelody(const Piece& piece, Play&& play) {
-    const float eighth = piece.Beat() / 2;
-    int step = 0;
-    for (const Note& note : piece.melody) {
-        if (note.pitch != Rest)
-            play(static_cast<float>(step) * eighth, static_cast<float>(note.length) * eighth, note.pitch);
-        step += note.length;
-    }
-}
-
-std::shared_ptr<AudioClip> Finish(Score& score, const char* name) {
+/// Renders the piece: `accompany(score)` lays down its harmony, bass and drums while `sing(score, at, length,
+/// pitch)` plays each melody note on a thread of its own; then the two are mixed and put in the room.
+template <typename Accompany, typename Sing>
+std::shared_ptr<AudioClip> Render(const Piece& piece, const char* name, Accompany&& accompany, Sing&& sing) {
+    std::future<Track> melody = std::async(std::launch::async, [&] {
+        Score score(piece);
+        const float eighth = piece.Beat() / 2;
+        int step = 0;
+        for (const Note& note : piece.melody) {
+            if (note.pitch != Rest)
+                sing(score, static_cast<float>(step) * eighth, static_cast<float>(note.length) * eighth, note.pitch);
+            step += note.length;
+        }
+        return std::move(score.track);
+    });
+    Score score(piece);
+    accompany(score);
     Track& track = score.track;
+    track.Mix(0, melody.get().Data());
     Reverb(track, 0.3f, 0.8f);
     track.Normalise(0.9f);
     return track.Clip(name);
@@ -724,40 +730,41 @@ std::shared_ptr<AudioClip> MenuMusic() {
                        {74, 3}, {72, 1}, {69, 4},   {68, 6}, {Rest, 2}, {81, 4}, {79, 2},   {76, 2}, {77, 3}, {76, 1},
                        {72, 4}, {76, 3}, {74, 1},   {72, 2}, {67, 2},   {74, 6}, {Rest, 2}, {72, 3}, {71, 1}, {69, 2},
                        {72, 2}, {69, 2}, {72, 2},   {77, 4}, {76, 3},   {74, 1}, {72, 2},   {71, 2}, {71, 4}, {68, 4}}};
-    Score score(piece);
-    Noise noise(7);
     const float beat = piece.Beat();
-    for (std::size_t i = 0; i < piece.bars.size(); ++i) {
-        const float bar = piece.Bar() * static_cast<float>(i);
-        const Chord& chord = piece.bars[i];
-        const int root = chord.root;
-        score.Play(Key("pad", chord.notes[0] * 100 + root, 0), bar, piece.Bar() + 0.7f,
-                   [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1100, 0.05f); });
-        score.Play(Key("bass", root, 1.5f), bar, beat * 1.5f,
-                   [&](Track& note) { Bass(note, 0, beat * 1.5f, root, 300, 0.3f); });
-        score.Play(Key("bass", root + 12, 0.5f), bar + beat * 1.5f, beat * 0.5f,
-                   [&](Track& note) { Bass(note, 0, beat * 0.5f, root + 12, 300, 0.2f); });
-        score.Play(Key("bass", root + 7, 2), bar + beat * 2, beat * 2,
-                   [&](Track& note) { Bass(note, 0, beat * 2, root + 7, 300, 0.25f); });
-        const bool full = i % 8 >= 4;
-        for (int b = 0; b < 4; ++b) {
-            const float at = bar + beat * static_cast<float>(b);
-            const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
-            if (b % 2 == 0) score.Play("kick", at, 0.6f, [&](Track& note) { Kick(note, 0, 0.45f); });
-            if (b % 2 == 1)
-                score.Play(Key("snare", variant, full ? 0.12f : 0.07f), at, 0.3f,
-                           [&](Track& note) { Snare(note, 0, full ? 0.12f : 0.07f, noise); });
-            score.Play(Key("hat", variant, 0.03f), at + beat / 2, 0.2f,
-                       [&](Track& note) { Hat(note, 0, 0.03f, 0.06f, noise); });
-            if (full)
-                score.Play(Key("tick", variant, 0), at, 0.1f, [&](Track& note) { Hat(note, 0, 0.015f, 0.03f, noise); });
+    auto accompany = [&](Score& score) {
+        Noise noise(7);
+        for (std::size_t i = 0; i < piece.bars.size(); ++i) {
+            const float bar = piece.Bar() * static_cast<float>(i);
+            const Chord& chord = piece.bars[i];
+            const int root = chord.root;
+            score.Play(Key("pad", chord.notes[0] * 100 + root, 0), bar, piece.Bar() + 0.7f,
+                       [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1100, 0.05f); });
+            score.Play(Key("bass", root, 1.5f), bar, beat * 1.5f,
+                       [&](Track& note) { Bass(note, 0, beat * 1.5f, root, 300, 0.3f); });
+            score.Play(Key("bass", root + 12, 0.5f), bar + beat * 1.5f, beat * 0.5f,
+                       [&](Track& note) { Bass(note, 0, beat * 0.5f, root + 12, 300, 0.2f); });
+            score.Play(Key("bass", root + 7, 2), bar + beat * 2, beat * 2,
+                       [&](Track& note) { Bass(note, 0, beat * 2, root + 7, 300, 0.25f); });
+            const bool full = i % 8 >= 4;
+            for (int b = 0; b < 4; ++b) {
+                const float at = bar + beat * static_cast<float>(b);
+                const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
+                if (b % 2 == 0) score.Play("kick", at, 0.6f, [&](Track& note) { Kick(note, 0, 0.45f); });
+                if (b % 2 == 1)
+                    score.Play(Key("snare", variant, full ? 0.12f : 0.07f), at, 0.3f,
+                               [&](Track& note) { Snare(note, 0, full ? 0.12f : 0.07f, noise); });
+                score.Play(Key("hat", variant, 0.03f), at + beat / 2, 0.2f,
+                           [&](Track& note) { Hat(note, 0, 0.03f, 0.06f, noise); });
+                if (full)
+                    score.Play(Key("tick", variant, 0), at, 0.1f,
+                               [&](Track& note) { Hat(note, 0, 0.015f, 0.03f, noise); });
+            }
         }
-    }
-    PlayMelody(piece, [&](float at, float length, int pitch) {
+    };
+    return Render(piece, "Menu Music", accompany, [](Score& score, float at, float length, int pitch) {
         score.Play(Key("bell", pitch, length), at, length + 0.5f,
                    [&](Track& note) { Bell(note, 0, length, pitch, 0.22f); });
     });
-    return Finish(score, "Menu Music");
 }
 
 std::shared_ptr<AudioClip> LevelMusic() {
@@ -771,49 +778,50 @@ std::shared_ptr<AudioClip> LevelMusic() {
          {76, 2}, {69, 2}, {81, 3}, {81, 1}, {79, 2}, {77, 2}, {79, 1}, {77, 1}, {76, 2}, {74, 4}, {86, 3}, {84, 1},
          {82, 2}, {81, 2}, {79, 3}, {76, 1}, {72, 2}, {76, 2}, {77, 3}, {76, 1}, {74, 2}, {77, 2}, {81, 4}, {84, 2},
          {81, 2}, {82, 3}, {81, 1}, {79, 2}, {77, 2}, {76, 2}, {73, 2}, {69, 2}, {76, 2}}};
-    Score score(piece);
-    Noise noise(11);
     const float beat = piece.Beat();
     const float eighth = beat / 2;
     static constexpr int BassSteps[] = {0, 0, 12, 0, 0, 0, 12, 10};
-    for (std::size_t i = 0; i < piece.bars.size(); ++i) {
-        const float bar = piece.Bar() * static_cast<float>(i);
-        const Chord& chord = piece.bars[i];
-        score.Play(Key("pad", chord.notes[0] * 100 + chord.root, 0), bar, piece.Bar() + 0.7f,
-                   [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1400, 0.04f); });
-        for (int s = 0; s < 8; ++s) {
-            const int pitch = chord.root + BassSteps[s];
-            score.Play(Key("bass", pitch, 0), bar + eighth * static_cast<float>(s), eighth,
-                       [&](Track& note) { Bass(note, 0, eighth * 0.85f, pitch, 900, 0.3f); });
-        }
-        for (int s = 0; s < 16; ++s) {
-            const int pitch = chord.notes[static_cast<std::size_t>(s) % chord.notes.size()] + 12 * ((s / 4) % 2);
-            const float loudness = s % 4 == 0 ? 0.09f : 0.06f;
-            score.Play(Key("pluck", pitch, loudness), bar + eighth / 2 * static_cast<float>(s), 0.25f,
-                       [&](Track& note) { Pluck(note, 0, pitch, loudness); });
-        }
-        for (int b = 0; b < 4; ++b) {
-            const float at = bar + beat * static_cast<float>(b);
-            const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
-            score.Play("kick", at, 0.6f, [&](Track& note) { Kick(note, 0, 0.42f); });
-            if (b % 2 == 1)
-                score.Play(Key("snare", variant, 0.3f), at, 0.3f, [&](Track& note) { Snare(note, 0, 0.3f, noise); });
-            score.Play(Key("open hat", variant, 0), at + eighth, 0.3f,
-                       [&](Track& note) { Hat(note, 0, 0.05f, 0.06f, noise); });
-            score.Play(Key("hat", variant, 0), at, 0.12f, [&](Track& note) { Hat(note, 0, 0.02f, 0.05f, noise); });
-        }
-        if (i % 8 == 7)
-            for (int s = 0; s < 4; ++s) {
-                const float loudness = 0.08f + 0.05f * static_cast<float>(s);
-                score.Play(Key("fill", s, loudness), bar + beat * 3 + eighth / 2 * static_cast<float>(s), 0.3f,
-                           [&](Track& note) { Snare(note, 0, loudness, noise); });
+    auto accompany = [&](Score& score) {
+        Noise noise(11);
+        for (std::size_t i = 0; i < piece.bars.size(); ++i) {
+            const float bar = piece.Bar() * static_cast<float>(i);
+            const Chord& chord = piece.bars[i];
+            score.Play(Key("pad", chord.notes[0] * 100 + chord.root, 0), bar, piece.Bar() + 0.7f,
+                       [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1400, 0.04f); });
+            for (int s = 0; s < 8; ++s) {
+                const int pitch = chord.root + BassSteps[s];
+                score.Play(Key("bass", pitch, 0), bar + eighth * static_cast<float>(s), eighth,
+                           [&](Track& note) { Bass(note, 0, eighth * 0.85f, pitch, 900, 0.3f); });
             }
-    }
-    PlayMelody(piece, [&](float at, float length, int pitch) {
+            for (int s = 0; s < 16; ++s) {
+                const int pitch = chord.notes[static_cast<std::size_t>(s) % chord.notes.size()] + 12 * ((s / 4) % 2);
+                const float loudness = s % 4 == 0 ? 0.09f : 0.06f;
+                score.Play(Key("pluck", pitch, loudness), bar + eighth / 2 * static_cast<float>(s), 0.25f,
+                           [&](Track& note) { Pluck(note, 0, pitch, loudness); });
+            }
+            for (int b = 0; b < 4; ++b) {
+                const float at = bar + beat * static_cast<float>(b);
+                const int variant = static_cast<int>(i + static_cast<std::size_t>(b)) % 4;
+                score.Play("kick", at, 0.6f, [&](Track& note) { Kick(note, 0, 0.42f); });
+                if (b % 2 == 1)
+                    score.Play(Key("snare", variant, 0.3f), at, 0.3f,
+                               [&](Track& note) { Snare(note, 0, 0.3f, noise); });
+                score.Play(Key("open hat", variant, 0), at + eighth, 0.3f,
+                           [&](Track& note) { Hat(note, 0, 0.05f, 0.06f, noise); });
+                score.Play(Key("hat", variant, 0), at, 0.12f, [&](Track& note) { Hat(note, 0, 0.02f, 0.05f, noise); });
+            }
+            if (i % 8 == 7)
+                for (int s = 0; s < 4; ++s) {
+                    const float loudness = 0.08f + 0.05f * static_cast<float>(s);
+                    score.Play(Key("fill", s, loudness), bar + beat * 3 + eighth / 2 * static_cast<float>(s), 0.3f,
+                               [&](Track& note) { Snare(note, 0, loudness, noise); });
+                }
+        }
+    };
+    return Render(piece, "Level Music", accompany, [](Score& score, float at, float length, int pitch) {
         score.Play(Key("lead", pitch, length), at, length + 0.08f,
                    [&](Track& note) { Lead(note, 0, length, pitch, 0.12f); });
     });
-    return Finish(score, "Level Music");
 }
 
 }  // namespace Content::Synth

@@ -463,13 +463,14 @@ Track Click(Noise& noise) {
     return track;
 }
 
-/// A voice without words: a buzzing throat through three formant bands, with breath.
+/// The three formants of a vowel, in Hz.
 struct Vowel {
     float f1, f2, f3;
 };
 constexpr Vowel Ah{750, 1200, 2600}, Uh{600, 1000, 2400}, Oh{500, 850, 2400}, Eh{550, 1700, 2500};
 
-/// `pitch(t)` and `breath(t)` shape the voice over `length`; `shape(t)` is its loudness, the vowel moves from
+/// A voice without words: a buzzing throat through three formant bands, with breath. `pitch(t)` and `breath(t)`
+/// shape it over `length`; `shape(t)` is its loudness, the vowel moves from
 /// `from` to `to`.
 template <typename Pitch, typename Breath, typename Shape>
 void Voice(Track& track, float at, float length, Vowel from, Vowel to, Pitch&& pitch, Breath&& breath, Shape&& shape,
@@ -570,6 +571,7 @@ struct Note {
 constexpr int Rest = -1;
 
 struct Chord {
+    const char* name;
     int root;  ///< the bass's note
     std::vector<int> notes;
 };
@@ -721,8 +723,8 @@ std::shared_ptr<AudioClip> Render(const Piece& piece, const char* name, Accompan
 }  // namespace
 
 std::shared_ptr<AudioClip> MenuMusic() {
-    const Chord Am{45, {57, 60, 64}}, F{41, {53, 57, 60}}, C{48, {52, 55, 60}}, G{43, {50, 55, 59}},
-        Dm{38, {50, 53, 57}}, E{40, {52, 56, 59}};
+    const Chord Am{"Am", 45, {57, 60, 64}}, F{"F", 41, {53, 57, 60}}, C{"C", 48, {52, 55, 60}},
+        G{"G", 43, {50, 55, 59}}, Dm{"Dm", 38, {50, 53, 57}}, E{"E", 40, {52, 56, 59}};
     const Piece piece{84,
                       {Am, F, C, G, Am, F, Dm, E, Am, F, C, G, Am, F, Dm, E},
                       {{76, 3}, {74, 1}, {72, 2},   {71, 2}, {69, 4},   {72, 2}, {69, 2},   {67, 3}, {64, 1}, {67, 2},
@@ -737,7 +739,7 @@ std::shared_ptr<AudioClip> MenuMusic() {
             const float bar = piece.Bar() * static_cast<float>(i);
             const Chord& chord = piece.bars[i];
             const int root = chord.root;
-            score.Play(Key("pad", chord.notes[0] * 100 + root, 0), bar, piece.Bar() + 0.7f,
+            score.Play(std::string("pad ") + chord.name, bar, piece.Bar() + 0.7f,
                        [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1100, 0.05f); });
             score.Play(Key("bass", root, 1.5f), bar, beat * 1.5f,
                        [&](Track& note) { Bass(note, 0, beat * 1.5f, root, 300, 0.3f); });
@@ -768,7 +770,8 @@ std::shared_ptr<AudioClip> MenuMusic() {
 }
 
 std::shared_ptr<AudioClip> LevelMusic() {
-    const Chord Dm{38, {50, 53, 57, 62}}, Bb{34, {50, 53, 58}}, C{36, {52, 55, 60}}, A{33, {49, 52, 57}};
+    const Chord Dm{"Dm", 38, {50, 53, 57, 62}}, Bb{"Bb", 34, {50, 53, 58}}, C{"C", 36, {52, 55, 60}},
+        A{"A", 33, {49, 52, 57}};
     const Piece piece{
         124,
         {Dm, Dm, Bb, C, Dm, Dm, Bb, A, Dm, Dm, Bb, C, Dm, Dm, Bb, A},
@@ -786,7 +789,7 @@ std::shared_ptr<AudioClip> LevelMusic() {
         for (std::size_t i = 0; i < piece.bars.size(); ++i) {
             const float bar = piece.Bar() * static_cast<float>(i);
             const Chord& chord = piece.bars[i];
-            score.Play(Key("pad", chord.notes[0] * 100 + chord.root, 0), bar, piece.Bar() + 0.7f,
+            score.Play(std::string("pad ") + chord.name, bar, piece.Bar() + 0.7f,
                        [&](Track& note) { Pad(note, 0, piece.Bar(), chord.notes, 1400, 0.04f); });
             for (int s = 0; s < 8; ++s) {
                 const int pitch = chord.root + BassSteps[s];

@@ -320,11 +320,15 @@ Track Wood(Noise& noise) {
     return track;
 }
 
-/// The loudest sound: a crack, a falling boom, a rumble that darkens as it dies and falling debris.
+/// The loudest sound: a crack, a falling boom, a crunch that small speakers carry, a rumble that darkens as it
+/// dies and falling debris.
 Track Explosion(Noise& noise) {
     Track track(2.6f, false);
     Burst(track, 0, 0.006f, 3000, 0.5f, 1.2f, noise);
     Thump(track, 0, 35, 105, 0.15f, 0.35f, 1);
+    Filter crunch(noise.Range(600, 900), 0.8f);
+    track.Add(0, 1.2f,
+              [&](float t) { return std::tanh(crunch.Step(noise.Next()).band * 3) * Strike(t, 0.002f, 0.16f) * 1.2f; });
     Filter rumble;
     int retune = 0;
     track.Add(0, 2.4f, [&](float t) {

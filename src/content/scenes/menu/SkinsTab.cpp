@@ -33,16 +33,21 @@ protected:
     }
 };
 
-class PictureCameraSwitch : public Component {
+/// Runs the preview while the tab shows it: the stand comes on with the tab, so that its previewer dresses the
+/// model in the skin equipped by then (the saved game has loaded), and the camera films it only meanwhile.
+class PreviewSwitch : public Component {
 public:
     Ref<Camera> camera;
+    Ref<SceneObject> stand;
 
 protected:
     void OnEnable() override {
+        if (stand) stand->SetActive(true);
         if (camera) camera->SetEnabled(true);
     }
     void OnDisable() override {
         if (camera) camera->SetEnabled(false);
+        if (stand) stand->SetActive(false);
     }
 };
 
@@ -114,6 +119,7 @@ General::Skin& Tile(SceneObject& grid, const Characters::Skin& skin, Vector2 at)
 struct PreviewStand {
     Ref<SkinnedMeshRenderer> body;
     std::shared_ptr<Texture> picture;
+    Ref<SceneObject> stand;
 };
 
 PreviewStand Stand(Scene& scene, Ref<Camera>& eye) {
@@ -138,7 +144,8 @@ PreviewStand Stand(Scene& scene, Ref<Camera>& eye) {
     view.targetTexture = picture;
     view.SetEnabled(false);
     eye = &view;
-    return {body.body, picture};
+    stand.SetActive(false);  // on with the tab
+    return {body.body, picture, &stand};
 }
 
 }  // namespace
@@ -154,7 +161,9 @@ void SkinsTab(Scene& scene, SceneObject& panel) {
     Image& preview = Panel(panel, "Preview", {0, 1}, {250, 300}, {40, -100}, Color::White(), 0);
     preview.sprite = stand.picture;
     preview.raycastTarget = false;
-    preview.Object().AddComponent<PictureCameraSwitch>().camera = eye;
+    auto& previewSwitch = preview.Object().AddComponent<PreviewSwitch>();
+    previewSwitch.camera = eye;
+    previewSwitch.stand = stand.stand;
     shop.previewMeshRenderer = stand.body;
 
     Text(Box(panel, "Hint", {1, 1}, {360, 110}, {-30, -110}).Object(),

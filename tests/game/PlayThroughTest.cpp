@@ -89,6 +89,13 @@ public:
             ui->clientButton->onClick.Raise();
         });
     }
+    /// One device hosts, the other joins by the menu's buttons; whether the joiner arrived in the level.
+    bool HostAndJoin(Player& host, Player& joiner) {
+        Host(host);
+        rig.RunFor(2);
+        Join(joiner);
+        return PlayUntil(10, [&] { return Scene(joiner) == "Level 1"; });
+    }
     static std::string Scene(Player& p) {
         return p.app->In([] { return Application::Current().ActiveScene().Name(); });
     }
@@ -189,10 +196,7 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
 TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "the client never arrived";
+    ASSERT_TRUE(HostAndJoin(host, client)) << "the client never arrived";
     rig.RunFor(1);
     // Both see both players, and the enemies of the first area.
     for (Player* p : {&host, &client}) {
@@ -316,10 +320,7 @@ TEST_F(PlayThrough, TheSecondChanceBoughtWithDiamondsRaisesThePlayerOnceAndCosts
 TEST_F(PlayThrough, AFallenTeamMateIsRevivedOnceTheWayIsClear) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    ASSERT_TRUE(HostAndJoin(host, client));
     auto down = [&] {
         return client.app->In([] {
             auto* self = ScriptedPlayer::Own();
@@ -357,10 +358,7 @@ std::vector<std::string> StandingGates(PlayThrough::Player& p) {
 TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheClearedGatesOpen) {
     Player& host = AddPlayer();
     Player& leaver = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(leaver);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(leaver) == "Level 1"; }));
+    ASSERT_TRUE(HostAndJoin(host, leaver));
     ASSERT_TRUE(PlayUntil(120, [&] { return StandingGates(host).size() <= 2; })) << "two areas not cleared";
     Quit(leaver);
     ASSERT_TRUE(PlayUntil(2, [&] { return Scene(leaver) == "Main Menu"; }));
@@ -378,18 +376,12 @@ TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheCl
 TEST_F(PlayThrough, WhenTheHostQuitsOrVanishesTheClientIsBackInAWorkingMenu) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    ASSERT_TRUE(HostAndJoin(host, client));
     Quit(host);
     EXPECT_TRUE(PlayUntil(2, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
 
     // A second game in the same run; this time the host's device goes silent in the middle of it.
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "no second game";
+    ASSERT_TRUE(HostAndJoin(host, client)) << "no second game";
     EXPECT_TRUE(PlayUntil(3, [&] { return client.app->In([] { return ScriptedPlayer::Own() != nullptr; }); }));
     for (int i = 0; i < 60 * 8 && Scene(client) != "Main Menu"; ++i) rig.Frames(1, 1.0 / 60, host.app);
     EXPECT_EQ(Scene(client), "Main Menu") << "the client waits for a host that is gone";

@@ -4,7 +4,8 @@
 # Usage: run-legacy.sh PROGRAM WORKDIR (its home, log and display files). Exit status 77: a tool is missing.
 set -euo pipefail
 if [[ -z "${EZ_LEGACY_INSIDE:-}" ]]; then  # network and mount namespaces of its own
-    EZ_LEGACY_INSIDE=1 exec unshare --net --mount bash "$0" "$@" || exit 77
+    unshare --net --mount true 2>/dev/null || { echo "SKIP: this system allows no namespaces of our own" >&2; exit 77; }
+    EZ_LEGACY_INSIDE=1 exec unshare --net --mount bash "$0" "$@"
 fi
 program=$1
 work=$2
@@ -27,12 +28,4 @@ for keys in "w d" "Shift_L" "s a" "space" "Right Up" "Shift_L"; do
 done
 kill -0 "$game" || { echo "the arena ended by itself: $(tail -n 15 "$work/legacy.log")" >&2; exit 1; }
 kill -TERM "$game"
-for ((i = 0; i < 100; i++)); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && { echo "the arena did not quit within 10 s of SIGTERM" >&2; exit 1; }
-code=0
-wait "$game" || code=$?
-echo "the arena quit with status $code"
-exit $code
+ends_with_zero "$game" 10 "the arena, after SIGTERM,"

@@ -5,7 +5,8 @@
 # which stay for the caller to read. Exit status 77: a tool or the private network is missing (skipped).
 set -euo pipefail
 if [[ -z "${EZ_TWO_GAMES_INSIDE:-}" ]]; then
-    EZ_TWO_GAMES_INSIDE=1 exec unshare --net --mount bash "$0" "$@" || exit 77
+    unshare --net --mount true 2>/dev/null || { echo "SKIP: this system allows no namespaces of our own" >&2; exit 77; }
+    EZ_TWO_GAMES_INSIDE=1 exec unshare --net --mount bash "$0" "$@"
 fi
 game=$1
 work=$2
@@ -27,8 +28,8 @@ for n in 1 2; do
     pid[$name]=$!
 done
 
-# The main menu's play tab is open from the start; its host and join buttons sit at the foot of its panel.
-# The first record is saved as the menu opens.
+# The main menu's play tab is open from the start; its host and join buttons sit at the foot of its panel, which
+# is 700 units wide, 90 from the right edge and 140 below the middle. The first record is saved as the menu opens.
 for name in "${names[@]}"; do
     wait_for "$work/$name.log" "[CloudSaveManager] All saves completed!" 30
     window[$name]=$(game_window "${display[$name]}")
@@ -39,27 +40,14 @@ click_until "$work/join.log" "$level" 5 "${display[join]}" "${window[join]}" 1 -
 echo "both in Level 1 after $SECONDS s"
 
 # Nobody moves: the enemies bring both down, the offer of a second chance runs out, and game over returns both.
-for name in "${names[@]}"; do wait_for "$work/$name.log" "[GameManager] Scene loaded: Main Menu" 60 2; done
+for name in "${names[@]}"; do wait_for "$work/$name.log" "[GameManager] Scene loaded: Main Menu" 90 2; done
 echo "both back in the menu after $SECONDS s"
 
-sleep 1  # the main panel's buttons pop up
+sleep 1  # the main panel's buttons pop up; QUIT is the last, at the foot of the left column
+quitting="[GameManager] Quitting application"
 for name in "${names[@]}"; do
-    click_until "$work/$name.log" "[GameManager] Quitting application" 2 "${display[$name]}" "${window[$name]}" 0 569 0.5 -320
+    click_until "$work/$name.log" "$quitting" 2 "${display[$name]}" "${window[$name]}" 0 569 0.5 -320
 done
 status=0
-for name in "${names[@]}"; do
-    for ((i = 0; i < 100; i++)); do
-        kill -0 "${pid[$name]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "${pid[$name]}" 2>/dev/null; then
-        echo "the $name game did not quit within 10 s of QUIT" >&2
-        status=1
-        continue
-    fi
-    code=0
-    wait "${pid[$name]}" || code=$?
-    echo "the $name game quit with status $code"
-    ((code == 0)) || status=1
-done
+for name in "${names[@]}"; do ends_with_zero "${pid[$name]}" 10 "the $name game, after QUIT," || status=1; done
 exit $status

@@ -78,3 +78,20 @@ click_until() {
     done
     wait_for "$log" "$text" 0
 }
+
+# ends_with_zero PID SECONDS WHAT: waits up to SECONDS for the program PID, started by this script, to end, and
+# says how it ended; true when that was with status 0.
+ends_with_zero() {
+    local pid=$1 what=$3 code=0 i
+    for ((i = 0; i < $2 * 10; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "$what did not end within $2 s" >&2
+        return 1
+    fi
+    wait "$pid" || code=$?
+    echo "$what ended with status $code"
+    ((code == 0))
+}

@@ -4,7 +4,8 @@
 # so that nothing it makes touches the machine's own network or mounts.
 set -eu
 if [ -z "${EZ_TWO_DEVICES_INSIDE:-}" ]; then
-    EZ_TWO_DEVICES_INSIDE=1 exec unshare --net --mount sh "$0" "$@" || exit 77
+    unshare --net --mount true 2>/dev/null || { echo "SKIP: this system allows no namespaces of our own" >&2; exit 77; }
+    EZ_TWO_DEVICES_INSIDE=1 exec unshare --net --mount sh "$0" "$@"
 fi
 peer=$1
 work=$2

@@ -18,7 +18,7 @@ done
 # private_displays: gives the virtual displays a socket folder of their own, so that their numbers meet no other
 # X server on this machine. Needs a mount namespace of the script's own (`unshare --mount`).
 private_displays() {
-    mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 none /tmp/.X11-unix
+    mkdir -p -m 1777 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 none /tmp/.X11-unix
 }
 
 # start_display NUMBER [PREFIX...]: starts Xvfb on display :NUMBER, 1280×720, through PREFIX (say

@@ -2,8 +2,11 @@
 # Real programs on virtual displays, driven by synthetic mouse and keys. Source it from bash; every program it
 # starts is ended when the script exits. Exit status 77 means a tool is missing, and the test is skipped.
 
-for tool in Xvfb:xvfb xdotool:xdotool; do
-    command -v "${tool%:*}" >/dev/null || { echo "SKIP: ${tool%:*} is not installed (package ${tool#*:})" >&2; exit 77; }
+for tool in Xvfb:xvfb xdotool:xdotool; do  # program:package
+    if ! command -v "${tool%:*}" >/dev/null; then
+        echo "SKIP: ${tool%:*} is not installed (package ${tool#*:})" >&2
+        exit 77
+    fi
 done
 
 trap 'kill -9 $(jobs -p) 2>/dev/null || true' EXIT  # whatever this script started and has not seen end

@@ -16,6 +16,7 @@
 #include "engine/ui/Controls.h"
 #include "game/ScriptedPlayer.h"
 #include "progression/ScriptedPlatform.h"
+#include "progression/ads/WatchAdButton.h"
 #include "progression/save/CloudSaveManager.h"
 #include "progression/wallet/Offers.h"
 #include "session/hud/HUDWidgets.h"
@@ -49,6 +50,7 @@ public:
         std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
         ScriptedPlayer bot;
         std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
+        bool localAds = false;                                      ///< it shows the game's own advert cards
     };
 
     /// A device on the menu, signed in; `prepare` can fill its saved game first.
@@ -62,6 +64,7 @@ public:
             auto& services = PlatformServices::Current();
             services.account = p.account;
             services.cloud = p.cloud;
+            if (p.localAds) services.ads = PlatformServices::Local().ads;
         });
         p.app = &t;
         p.bot.route = Level1Route();
@@ -389,6 +392,24 @@ TEST_F(PlayThrough, WhenTheHostQuitsOrVanishesTheClientIsBackInAWorkingMenu) {
         auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
         EXPECT_TRUE(ui->hostButton->Object().ActiveSelf());
     });
+}
+
+TEST_F(PlayThrough, TheSecondChanceTakenByAnAdvertRaisesThePlayerAndTheGameGoesOn) {
+    Player& p = AddPlayer([](Player& fresh) { fresh.localAds = true; });
+    p.bot.moves = p.bot.fights = false;
+    Host(p);
+    rig.RunFor(2);
+    ASSERT_TRUE(PlayUntil(60, [&] { return OfferShown(p); }));
+    rig.RunFor(2);  // the advert has loaded by now
+    p.app->In([] {
+        for (auto* button : FindObjectsOfType<General::WatchAdButton>())
+            if (button->placementName == "SecondChance") button->watchAdButton->onClick.Raise();
+    });
+    rig.RunFor(4);  // the card's three seconds, on the clock that does not stand still
+    EXPECT_TRUE(
+        p.app->In([] { return !ScriptedPlayer::Own()->GetComponent<Character::HealthSystem>()->NetworkIsDead(); }));
+    rig.RunFor(5);
+    EXPECT_EQ(Scene(p), "Level 1") << "the game ended although the player got back up";
 }
 
 }  // namespace

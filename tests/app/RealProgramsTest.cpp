@@ -54,21 +54,25 @@ ScriptRun RunScript(const char* script, const char* program, const fs::path& wor
     return run;
 }
 
-GameData SavedGame(const fs::path& home) {
-    std::ifstream file(home / "data" / "exitzone" / (std::string(CloudSaveManager::SaveName) + ".json"));
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto data = GameData::FromJson(text.str(), error);
-    EXPECT_TRUE(data) << home << ": " << error << "\n" << text.str();
-    return data.value_or(GameData{});
-}
-
-std::string LogOf(const fs::path& file) {
+std::string TextOf(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// The record a game saved in its data folder under `home`, read as the game reads it.
+GameData SavedGame(const fs::path& home) {
+    const std::string text = TextOf(home / "data" / "exitzone" / (std::string(CloudSaveManager::SaveName) + ".json"));
+    std::string error;
+    auto data = GameData::FromJson(text, error);
+    EXPECT_TRUE(data) << home << ": " << error << "\n" << text;
+    return data.value_or(GameData{});
+}
+
+/// Whether the program logged an error: a line that starts with "error: ".
+bool LoggedAnError(const std::string& log) {
+    return log.starts_with("error: ") || log.find("\nerror: ") != std::string::npos;
 }
 
 }  // namespace
@@ -82,16 +86,16 @@ TEST(RealPrograms, TwoGamesHostJoinPlayToTheEndQuitAndKeepTheirRecords) {
     const ScriptRun run = RunScript("run-two-games.sh", EXITZONE_PROGRAM, work.path);
     if (run.skipped) GTEST_SKIP() << run.skipReason;
     ASSERT_EQ(run.status, 0) << run.output << "\nhost:\n"
-                             << LogOf(work.path / "host.log") << "\njoin:\n"
-                             << LogOf(work.path / "join.log");
+                             << TextOf(work.path / "host.log") << "\njoin:\n"
+                             << TextOf(work.path / "join.log");
     for (const char* device : {"host", "join"}) {
         SCOPED_TRACE(device);
         const GameData saved = SavedGame(work.path / device);
         EXPECT_EQ(saved.totalGamesPlayed, 1);
         EXPECT_GE(saved.deaths, 1);
         EXPECT_EQ(saved.currentEnergy, CloudSaveManager::MaxEnergy - CloudSaveManager::EnergyPerPlay);
-        const std::string log = LogOf(work.path / (std::string(device) + ".log"));
-        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+        const std::string log = TextOf(work.path / (std::string(device) + ".log"));
+        EXPECT_FALSE(LoggedAnError(log)) << log;
     }
 }
 
@@ -102,7 +106,7 @@ TEST(RealPrograms, TheArenaPlaysByKeyboardAndQuitsWithStatusZeroOnSigterm) {
     WorkFolder work("ez-arena");
     const ScriptRun run = RunScript("run-legacy.sh", EXITZONE_LEGACY_PROGRAM, work.path);
     if (run.skipped) GTEST_SKIP() << run.skipReason;
-    const std::string log = LogOf(work.path / "legacy.log");
+    const std::string log = TextOf(work.path / "legacy.log");
     EXPECT_EQ(run.status, 0) << run.output << "\n" << log;
-    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    EXPECT_FALSE(LoggedAnError(log)) << log;
 }

@@ -34,9 +34,13 @@ for name in "${names[@]}"; do
     wait_for "$work/$name.log" "[CloudSaveManager] All saves completed!" 30
     window[$name]=$(game_window "${display[$name]}")
 done
+# A press is clicked again only until the game shows it took it: a second press on JOIN would fall on the
+# DISCONNECT button that takes its place while the search runs.
 level="[GameManager] Scene loaded: Level 1"
-click_until "$work/host.log" "$level" 3 "${display[host]}" "${window[host]}" 1 -595 0.5 -245
-click_until "$work/join.log" "$level" 5 "${display[join]}" "${window[join]}" 1 -285 0.5 -245
+click_until "$work/host.log" "[NetworkUI] Starting host on" 2 "${display[host]}" "${window[host]}" 1 -595 0.5 -245
+wait_for "$work/host.log" "$level" 15
+click_until "$work/join.log" "[Discovery] Listening on port" 2 "${display[join]}" "${window[join]}" 1 -285 0.5 -245
+wait_for "$work/join.log" "$level" 20
 echo "both in Level 1 after $SECONDS s"
 
 # Nobody moves: the enemies bring both down, the offer of a second chance runs out, and game over returns both.

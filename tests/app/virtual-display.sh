@@ -2,8 +2,11 @@
 # Real programs on virtual displays, driven by synthetic mouse and keys. Source it from bash; every program it
 # starts is ended when the script exits. Exit status 77 means a tool is missing, and the test is skipped.
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (package xvfb or xdotool)" >&2; exit 77; }
+for tool in Xvfb:xvfb xdotool:xdotool; do  # program:package
+    if ! command -v "${tool%:*}" >/dev/null; then
+        echo "SKIP: ${tool%:*} is not installed (package ${tool#*:})" >&2
+        exit 77
+    fi
 done
 
 trap 'kill -9 $(jobs -p) 2>/dev/null || true' EXIT  # whatever this script started and has not seen end
@@ -18,7 +21,7 @@ done
 # private_displays: gives the virtual displays a socket folder of their own, so that their numbers meet no other
 # X server on this machine. Needs a mount namespace of the script's own (`unshare --mount`).
 private_displays() {
-    mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 none /tmp/.X11-unix
+    mkdir -p -m 1777 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 none /tmp/.X11-unix
 }
 
 # start_display NUMBER [PREFIX...]: starts Xvfb on display :NUMBER, 1280×720, through PREFIX (say

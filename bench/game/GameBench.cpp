@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/net/Transport.h"
@@ -128,17 +129,23 @@ double LeakKilobytesPerRound() {
 
 }  // namespace
 
-int main() {
+/// With an argument, only the figures whose names start with it (for profiling one of them).
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    auto wanted = [&](const char* name) { return std::string(name).rfind(only, 0) == 0; };
     constexpr int frames = 20 * 60;
-    const std::vector<double> hundred = HostFrames(100, frames);
-    const double median = Percentile(hundred, 0.5);
-    std::printf("frame_100_ms %.3f\n", median);
-    std::printf("frame_100_p99_ms %.3f\n", Percentile(hundred, 0.99));
+    if (wanted("frame_100") || wanted("growth")) {
+        const std::vector<double> hundred = HostFrames(100, frames);
+        const double median = Percentile(hundred, 0.5);
+        std::printf("frame_100_ms %.3f\n", median);
+        std::printf("frame_100_p99_ms %.3f\n", Percentile(hundred, 0.99));
+        std::fflush(stdout);
+        if (wanted("growth"))
+            std::printf("growth_400_over_100 %.2f\n", Percentile(HostFrames(400, frames / 2), 0.5) / median);
+        std::fflush(stdout);
+    }
+    if (wanted("client")) std::printf("client_kb_per_s %.2f\n", ClientKilobytesPerSecond());
     std::fflush(stdout);
-    std::printf("growth_400_over_100 %.2f\n", Percentile(HostFrames(400, frames / 2), 0.5) / median);
-    std::fflush(stdout);
-    std::printf("client_kb_per_s %.2f\n", ClientKilobytesPerSecond());
-    std::fflush(stdout);
-    std::printf("leak_kb_per_round %.2f\n", LeakKilobytesPerRound());
+    if (wanted("leak")) std::printf("leak_kb_per_round %.2f\n", LeakKilobytesPerRound());
     return 0;
 }

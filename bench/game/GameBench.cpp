@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ std::vector<double> HostFrames(int enemies, int frames) {
     fight.Add();
     if (!fight.Start()) {
         std::fprintf(stderr, "the devices never reached Level 1\n");
-        return {0};
+        std::exit(1);
     }
     TestApp& host = *fight.players.front()->app;
     std::vector<double> times;
@@ -87,7 +88,10 @@ double ClientKilobytesPerSecond() {
         };
     });
     fight.Add();
-    if (!fight.Start()) return 0;
+    if (!fight.Start()) {
+        std::fprintf(stderr, "the devices never reached Level 1\n");
+        std::exit(1);
+    }
     for (auto& p : fight.players) p->bot.fights = p->bot.moves = false;
     constexpr double seconds = 20;
     for (int frame = -3 * 60; frame < seconds * 60; ++frame) {
@@ -105,14 +109,22 @@ double ClientKilobytesPerSecond() {
 double LeakKilobytesPerRound() {
     Fight fight;
     Fight::Player& p = fight.Add();
+    // A round that did not reach the level or come back would measure nothing: it ends the program.
+    auto expect = [&](const char* scene) {
+        if (Fight::Scene(p) == scene) return;
+        std::fprintf(stderr, "a round did not reach %s\n", scene);
+        std::exit(1);
+    };
     auto round = [&] {
         p.app->In([] {
             CloudSaveManager::Instance()->AddEnergy(CloudSaveManager::EnergyPerPlay);
             FindObjectOfType<UI::Network::NetworkUI>()->hostButton->onClick.Raise();
         });
         fight.rig.RunFor(3);
+        expect("Level 1");
         p.app->In([] { FindObjectOfType<UI::QuitToMenuButton>()->GetComponent<Button>()->onClick.Raise(); });
         fight.rig.RunFor(3);
+        expect("Main Menu");
     };
     auto inUse = [&] {
         p.app->log().Clear();
@@ -123,7 +135,6 @@ double LeakKilobytesPerRound() {
     const double before = inUse();
     constexpr int rounds = 50;
     for (int i = 0; i < rounds; ++i) round();
-    if (Fight::Scene(p) != "Main Menu") std::fprintf(stderr, "the rounds did not end on the menu\n");
     return (inUse() - before) / 1024 / rounds;
 }
 

@@ -2,7 +2,7 @@
 # Source it; it defines functions and variables only.
 
 EZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-EZ_JOBS="$(nproc)"
+EZ_JOBS="${EZ_JOBS:-$(nproc)}"
 
 # ccache keeps its files inside the project (/.cache/ is ignored by git), so every clone warms its own cache.
 export CCACHE_DIR="$EZ_ROOT/.cache/ccache"

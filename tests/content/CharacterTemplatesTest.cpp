@@ -475,6 +475,32 @@ TEST_F(SpawnedCharacters, TheFallenMoveToTheirOwnLayers) {
     }
 }
 
+TEST_F(SpawnedCharacters, AFallenEnemysBodyFallsAsleepBeforeItsCollidersGo) {
+    host->In([] {
+        SceneObject& floor = Application::Current().CreateObject("Floor");
+        floor.SetLayer(Content::GameLayers::Environment);
+        floor.SetPosition({3, -1.5f, 10});
+        floor.AddComponent<BoxCollider>().SetSize({20, 3, 20});
+    });
+    const NetworkedObjectId walker = Spawn(Walker(), {3, 0, 10}, false);
+    RunFor(1);
+    host->In([&] {
+        Copy(*host, walker)
+            ->GetComponent<Character::HealthSystem>()
+            ->RequestTakeDamageServerRpc(999, {0, 0, 1}, 0, WeaponType::Pistol);
+    });
+    // Nothing but the physics may move a fallen body, or it never rests and costs a step every frame.
+    RunFor(4.5);
+    host->In([&] {
+        const auto bodies = Copy(*host, walker)->GetComponentsInChildren<RigidBody>();
+        ASSERT_FALSE(bodies.empty());
+        for (RigidBody* body : bodies) {
+            EXPECT_TRUE(body->IsSimulated()) << body->Object().Name();
+            EXPECT_TRUE(body->IsSleeping()) << body->Object().Name() << " is still awake";
+        }
+    });
+}
+
 TEST_F(CharacterTemplatesTest, ASwitchedOnRagdollFallsInOnePieceAndComesToRestOnTheFloor) {
     SceneObject& floor = t->CreateObject("Floor");
     floor.SetLayer(Content::GameLayers::Environment);

@@ -26,13 +26,6 @@
 
 namespace {
 
-/// The way through Level 1, from the yard past each gate to the exit pad.
-std::vector<Vector3> Level1Route() {
-    return {{0, 0, 12},     {0, 0, 22},     {0, 0, 29},     {-1, 0, 35}, {0.5f, 0, 42}, {1.2f, 0, 49.5f}, {0, 0, 54},
-            {0, 0, 60},     {0, 0, 65},     {-5, 0, 70},    {-4, 0, 76}, {0, 0, 84},    {0, 0, 92},       {3.8f, 0, 98},
-            {3.8f, 0, 104}, {0.8f, 0, 108}, {0.5f, 0, 114}, {0, 0, 119}, {0, 0, 123}};
-}
-
 /// Devices that run the real game, menu and Level 1, with local stand-ins for the outside services; each
 /// plays through the gamepad only.
 class PlayThrough : public ::testing::Test {

@@ -14,6 +14,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Application.h"
 
+/// The way through Level 1, from the yard past each gate to the exit pad.
+inline std::vector<Vector3> Level1Route() {
+    return {{0, 0, 12},     {0, 0, 22},     {0, 0, 29},     {-1, 0, 35}, {0.5f, 0, 42}, {1.2f, 0, 49.5f}, {0, 0, 54},
+            {0, 0, 60},     {0, 0, 65},     {-5, 0, 70},    {-4, 0, 76}, {0, 0, 84},    {0, 0, 92},       {3.8f, 0, 98},
+            {3.8f, 0, 104}, {0.8f, 0, 108}, {0.5f, 0, 114}, {0, 0, 119}, {0, 0, 123}};
+}
+
 /// A player that plays a level only through the gamepad, as a person would: it follows a route through the
 /// level, keeps its distance from the nearest enemy while it shoots it, dashes out of reach, uses its
 /// special attack and akimbo when they are ready, and revives a fallen team-mate once the way is clear.

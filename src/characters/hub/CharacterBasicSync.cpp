@@ -172,6 +172,8 @@ void CharacterBasic::RagDollEnabled(Vector3 hitDirection, float hitForce, Weapon
     for (TransformSync* sync : Object().GetComponentsInChildren<TransformSync>(true)) sync->SetEnabled(false);
     if (NavigationAgent* agent = navMeshAgent.Get()) agent->SetEnabled(false);
     if (auto* animator = GetComponent<Animator>()) animator->SetEnabled(false);
+    // The physics holds the arm now: an aim that went on turning it would keep the whole body awake.
+    if (Rig* rig = aimRig.Get()) rig->SetEnabled(false);
 
     for (Collider* collider : _ragDollColliders)
         if (IsRagDollPart(*collider)) collider->SetEnabled(true);
@@ -203,6 +205,7 @@ void CharacterBasic::RagDollDisabled() {
     if (NavigationAgent* agent = navMeshAgent.Get(); agent && !(bridge && bridge->IsActiveAndEnabled()))
         agent->SetEnabled(true);
     if (bridge) bridge->SetEnabled(true);
+    if (Rig* rig = aimRig.Get()) rig->SetEnabled(true);
     if (auto* capsule = GetComponent<CapsuleCollider>()) capsule->SetEnabled(true);
 }
 

@@ -5,10 +5,12 @@
 # Our own code builds with warnings as errors; third-party headers come in as system headers.
 
 # g++ 12 at -O3 reports overlaps inside the standard library's own string copies that cannot happen
-# (-Wrestrict); that one check is off.
+# (-Wrestrict); that one check is off. At -O3 it also takes strings inside nested records for uninitialised
+# where they are not; the optimised (Release) trees leave that check to the others, which keep it.
 function(ez_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wimplicit-fallthrough -Werror -Wno-restrict)
+                                           -Wold-style-cast -Wimplicit-fallthrough -Werror -Wno-restrict
+                                           $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 endfunction()
 
 function(ez_library name folder)

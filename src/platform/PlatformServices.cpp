@@ -24,13 +24,13 @@ PlatformServices PlatformServices::Local() {
         std::map<std::string, AdReward>{{AdUnits::Energy, {"Energy", AdUnits::EnergyAmount}},
                                         {AdUnits::Earnings, {"Coins", AdUnits::EarningsAmount}},
                                         {AdUnits::SecondChance, {"Revive", AdUnits::SecondChanceAmount}}});
+    static const char* const packs[][3] = {{"2500_diamonds", "2,500 diamonds", "$0.99"},
+                                           {"4000_diamonds", "4,000 diamonds", "$1.49"},
+                                           {"8000_diamonds", "8,000 diamonds", "$2.99"},
+                                           {"20000_diamonds", "20,000 diamonds", "$6.99"},
+                                           {"32000_diamonds", "32,000 diamonds", "$9.99"}};
     std::vector<Product> catalogue;
-    for (const auto& [id, title, price] : {std::tuple{"2500_diamonds", "2,500 diamonds", "$0.99"},
-                                           std::tuple{"4000_diamonds", "4,000 diamonds", "$1.49"},
-                                           std::tuple{"8000_diamonds", "8,000 diamonds", "$2.99"},
-                                           std::tuple{"20000_diamonds", "20,000 diamonds", "$6.99"},
-                                           std::tuple{"32000_diamonds", "32,000 diamonds", "$9.99"}})
-        catalogue.push_back(Product{{id, ProductKind::Consumable}, price, title, true});
+    for (const auto& [id, title, price] : packs) catalogue.push_back(Product::Consumable(id, price, title));
     services.purchases = std::make_shared<LocalStore>(std::move(catalogue));
     return services;
 }

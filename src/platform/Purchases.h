@@ -19,6 +19,15 @@ struct Product {
     std::string priceText;  ///< as the store writes it, currency and all
     std::string title;
     bool purchasable = true;
+
+    /// A consumable that can be bought.
+    static Product Consumable(std::string id, std::string priceText, std::string title) {
+        Product product;
+        product.definition.id = std::move(id);
+        product.priceText = std::move(priceText);
+        product.title = std::move(title);
+        return product;
+    }
 };
 
 enum class StoreFailure { Unavailable, NothingForSale, UnknownGame };

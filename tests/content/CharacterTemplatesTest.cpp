@@ -554,6 +554,18 @@ TEST_F(CharacterTemplatesTest, EachSkinIsTheSameBodyInItsOwnColours) {
         }
     }
     EXPECT_EQ(ids.size(), PlayerSkins().size());
+    // Ten, each told from every other by its shirt or its helmet, and all helmeted, unlike every enemy.
+    ASSERT_EQ(PlayerSkins().size(), 10u);
+    auto apart = [](Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    for (std::size_t i = 0; i < PlayerSkins().size(); ++i) {
+        const HumanoidLook& a = PlayerSkins()[i].look;
+        EXPECT_EQ(a.headgear, Headgear::Helmet) << PlayerSkins()[i].id;
+        for (std::size_t j = i + 1; j < PlayerSkins().size(); ++j) {
+            const HumanoidLook& b = PlayerSkins()[j].look;
+            EXPECT_GT(std::max(apart(a.shirt, b.shirt), apart(a.accent, b.accent)), 0.6f)
+                << PlayerSkins()[i].id << " and " << PlayerSkins()[j].id;
+        }
+    }
     for (std::size_t i = 0; i < bodies.meshes.size(); ++i)
         EXPECT_EQ(database.GetIdByMesh(bodies.meshes[i]), PlayerSkins()[i].id);
     SceneObject& player = Instantiate(PlayerCharacter());

@@ -22,7 +22,7 @@ TEST(ShopTab, SellsCoinsEnergyAndDiamondsAndHoldsTheOddsAndEnds) {
     TestApp t(Content::BuildList());
     auto store = std::make_shared<ScriptedStore>();
     for (const char* id : {"2500_diamonds", "4000_diamonds", "8000_diamonds", "20000_diamonds", "32000_diamonds"})
-        store->controller->catalogue.push_back(Product{{id, ProductKind::Consumable}, "0,50 €", "", true});
+        store->controller->catalogue.push_back(Product::Consumable(id, "0,50 €", ""));
     PlatformServices::Current().purchases = store;
     t.RunFor(1);
     Press(t, "Shop");

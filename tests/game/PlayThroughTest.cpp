@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -15,6 +16,7 @@
 #include "engine/ui/Controls.h"
 #include "game/ScriptedPlayer.h"
 #include "progression/ScriptedPlatform.h"
+#include "progression/ads/WatchAdButton.h"
 #include "progression/save/CloudSaveManager.h"
 #include "progression/wallet/Offers.h"
 #include "session/hud/HUDWidgets.h"
@@ -28,12 +30,20 @@ namespace {
 /// plays through the gamepad only.
 class PlayThrough : public ::testing::Test {
 public:
+    /// EZ_PLAY_SEED plays the same games with other random draws (where enemies land, idle variants).
+    PlayThrough() {
+        if (const char* seed = std::getenv("EZ_PLAY_SEED")) {
+            rig.deviceSeedBase = std::strtoull(seed, nullptr, 10) * 100;
+        }
+    }
+
     struct Player {
         TestApp* app;
         std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
         std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
         ScriptedPlayer bot;
         std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
+        bool localAds = false;                                      ///< it shows the game's own advert cards
     };
 
     /// A device on the menu, signed in; `prepare` can fill its saved game first.
@@ -47,6 +57,7 @@ public:
             auto& services = PlatformServices::Current();
             services.account = p.account;
             services.cloud = p.cloud;
+            if (p.localAds) services.ads = PlatformServices::Local().ads;
         });
         p.app = &t;
         p.bot.route = Level1Route();
@@ -73,6 +84,13 @@ public:
             auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
             ui->clientButton->onClick.Raise();
         });
+    }
+    /// One device hosts, the other joins by the menu's buttons; whether the joiner arrived in the level.
+    bool HostAndJoin(Player& host, Player& joiner) {
+        Host(host);
+        rig.RunFor(2);
+        Join(joiner);
+        return PlayUntil(10, [&] { return Scene(joiner) == "Level 1"; });
     }
     static std::string Scene(Player& p) {
         return p.app->In([] { return Application::Current().ActiveScene().Name(); });
@@ -174,10 +192,7 @@ TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
 TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "the client never arrived";
+    ASSERT_TRUE(HostAndJoin(host, client)) << "the client never arrived";
     rig.RunFor(1);
     // Both see both players, and the enemies of the first area.
     for (Player* p : {&host, &client}) {
@@ -186,6 +201,14 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
             for (auto* c : FindObjectsOfType<Character::CharacterBasic>())
                 count += c->characterType == Character::CharacterType::Player;
             EXPECT_EQ(count, 2);
+            // Each device marks its own player only.
+            int marked = 0;
+            for (SceneObject* o : Application::Current().FindObjectsWithTag("Player"))
+                if (SceneObject* ring = o->Find("Own Marker"); ring && ring->ActiveSelf()) {
+                    ++marked;
+                    EXPECT_EQ(o->GetComponent<Character::CharacterBasic>(), ScriptedPlayer::Own());
+                }
+            EXPECT_EQ(marked, 1);
         });
     }
     // What the client's player does, as the client sees it: dashes, and shots in each weapon mode.
@@ -293,10 +316,7 @@ TEST_F(PlayThrough, TheSecondChanceBoughtWithDiamondsRaisesThePlayerOnceAndCosts
 TEST_F(PlayThrough, AFallenTeamMateIsRevivedOnceTheWayIsClear) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    ASSERT_TRUE(HostAndJoin(host, client));
     auto down = [&] {
         return client.app->In([] {
             auto* self = ScriptedPlayer::Own();
@@ -334,10 +354,7 @@ std::vector<std::string> StandingGates(PlayThrough::Player& p) {
 TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheClearedGatesOpen) {
     Player& host = AddPlayer();
     Player& leaver = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(leaver);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(leaver) == "Level 1"; }));
+    ASSERT_TRUE(HostAndJoin(host, leaver));
     ASSERT_TRUE(PlayUntil(120, [&] { return StandingGates(host).size() <= 2; })) << "two areas not cleared";
     Quit(leaver);
     ASSERT_TRUE(PlayUntil(2, [&] { return Scene(leaver) == "Main Menu"; }));
@@ -355,18 +372,12 @@ TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheCl
 TEST_F(PlayThrough, WhenTheHostQuitsOrVanishesTheClientIsBackInAWorkingMenu) {
     Player& host = AddPlayer();
     Player& client = AddPlayer();
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; }));
+    ASSERT_TRUE(HostAndJoin(host, client));
     Quit(host);
     EXPECT_TRUE(PlayUntil(2, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }));
 
     // A second game in the same run; this time the host's device goes silent in the middle of it.
-    Host(host);
-    rig.RunFor(2);
-    Join(client);
-    ASSERT_TRUE(PlayUntil(10, [&] { return Scene(client) == "Level 1"; })) << "no second game";
+    ASSERT_TRUE(HostAndJoin(host, client)) << "no second game";
     EXPECT_TRUE(PlayUntil(3, [&] { return client.app->In([] { return ScriptedPlayer::Own() != nullptr; }); }));
     for (int i = 0; i < 60 * 8 && Scene(client) != "Main Menu"; ++i) rig.Frames(1, 1.0 / 60, host.app);
     EXPECT_EQ(Scene(client), "Main Menu") << "the client waits for a host that is gone";
@@ -374,6 +385,24 @@ TEST_F(PlayThrough, WhenTheHostQuitsOrVanishesTheClientIsBackInAWorkingMenu) {
         auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
         EXPECT_TRUE(ui->hostButton->Object().ActiveSelf());
     });
+}
+
+TEST_F(PlayThrough, TheSecondChanceTakenByAnAdvertRaisesThePlayerAndTheGameGoesOn) {
+    Player& p = AddPlayer([](Player& fresh) { fresh.localAds = true; });
+    p.bot.moves = p.bot.fights = false;
+    Host(p);
+    rig.RunFor(2);
+    ASSERT_TRUE(PlayUntil(60, [&] { return OfferShown(p); }));
+    rig.RunFor(2);  // the advert has loaded by now
+    p.app->In([] {
+        for (auto* button : FindObjectsOfType<General::WatchAdButton>())
+            if (button->placementName == "SecondChance") button->watchAdButton->onClick.Raise();
+    });
+    rig.RunFor(4);  // the card's three seconds, on the clock that does not stand still
+    EXPECT_TRUE(
+        p.app->In([] { return !ScriptedPlayer::Own()->GetComponent<Character::HealthSystem>()->NetworkIsDead(); }));
+    rig.RunFor(5);
+    EXPECT_EQ(Scene(p), "Level 1") << "the game ended although the player got back up";
 }
 
 }  // namespace

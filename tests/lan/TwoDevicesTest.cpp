@@ -2,24 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-namespace {
-
-std::string Shell(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 256> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    status = ::pclose(pipe);
-    return out;
-}
-
-}  // namespace
+#include "support/Shell.h"
 
 // Two real processes, each in a network namespace of its own on one bridge: they find each other by the
 // broadcast, connect over UDP, and each notices within 8 s when the other is killed.

@@ -4,25 +4,14 @@
 # so that nothing it makes touches the machine's own network or mounts.
 set -eu
 if [ -z "${EZ_TWO_DEVICES_INSIDE:-}" ]; then
-    EZ_TWO_DEVICES_INSIDE=1 exec unshare --net --mount sh "$0" "$@" || exit 77
+    unshare --net --mount true 2>/dev/null || { echo "SKIP: this system allows no namespaces of our own" >&2; exit 77; }
+    EZ_TWO_DEVICES_INSIDE=1 exec unshare --net --mount sh "$0" "$@"
 fi
 peer=$1
 work=$2
 # Exit status 77: this system does not allow the private network to be made (the test is skipped).
-setup() {
-    mount -t tmpfs none /run/netns 2>/dev/null || { mkdir -p /run/netns && mount -t tmpfs none /run/netns; } || return 1
-    ip link set lo up || return 1
-    ip link add switch up type bridge || return 1
-    for n in 1 2; do
-        ip netns add "d$n" &&
-            ip link add "port$n" type veth peer name eth0 netns "d$n" &&
-            ip link set "port$n" master switch up &&
-            ip -n "d$n" address add "10.78.0.$n/24" broadcast + dev eth0 &&
-            ip -n "d$n" link set lo up &&
-            ip -n "d$n" link set eth0 up || return 1
-    done
-}
-setup || { echo "cannot make a private network here" >&2; exit 77; }
+. "$(dirname "$0")/../support/private-network.sh"
+make_private_network || { echo "cannot make a private network here" >&2; exit 77; }
 
 host="" join=""
 trap 'kill -9 $host $join 2>/dev/null || true' EXIT  # no device outlives the test, whatever happens

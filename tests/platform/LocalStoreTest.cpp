@@ -47,7 +47,7 @@ Button& SheetButton(TestApp& t, const char* name) {
 TEST(LocalStore, APurchaseIsConfirmedOrCancelledOnASheetThatChargesNothing) {
     TestApp t({{"Menu", [](Scene&) {}}, {"Other", [](Scene&) {}}});
     t.Frame();
-    LocalStore store({Product{{"2500_diamonds", ProductKind::Consumable}, "$0.99", "2,500 diamonds", true}});
+    LocalStore store({Product::Consumable("2500_diamonds", "$0.99", "2,500 diamonds")});
     auto journal = std::make_shared<Journal>();
     store.Initialize({{"2500_diamonds"}, {"9_diamonds"}}, journal);
     t.Frame();

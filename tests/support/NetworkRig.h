@@ -24,7 +24,7 @@ public:
     /// A device whose transports are on this network; its first frame (the first scene's load) has run.
     /// `prepare` runs first, with the device running, to hand it services before its first frame.
     TestApp& Add(std::vector<SceneDefinition> scenes, const std::function<void(TestApp&)>& prepare = {}) {
-        apps.push_back(std::make_unique<TestApp>(std::move(scenes), apps.size() + 1));
+        apps.push_back(std::make_unique<TestApp>(std::move(scenes), deviceSeedBase + apps.size() + 1));
         TestApp& t = *apps.back();
         FakeClock* clock = &t.clock();
         // A device that joins later starts at the network's time, or what reaches it would wait for its clock.
@@ -57,5 +57,7 @@ public:
     }
 
     MemoryNetwork network;
+    /// Device n draws its random numbers from seed `deviceSeedBase` + n.
+    std::uint64_t deviceSeedBase = 0;
     std::vector<std::unique_ptr<TestApp>> apps;
 };

@@ -1,5 +1,7 @@
 #include "content/characters/CharacterTemplates.h"
 
+#include <cstdint>
+
 #include "characters/health/HealthSystem.h"
 #include "characters/health/RevivalSystem.h"
 #include "characters/hub/CharacterAbilityPoints.h"
@@ -13,7 +15,9 @@
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
 #include "content/characters/GameLayers.h"
+#include "content/characters/OwnPlayerMarker.h"
 #include "content/ui/OverheadBar.h"
+#include "content/ui/Palette.h"
 #include "content/weapons/Weapons.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Rig.h"
@@ -134,25 +138,39 @@ MotionStyle StyleOf(Kind kind) {
 }
 
 const std::vector<Skin>& PlayerSkins() {
+    // Seen from above a player is mostly helmet, shoulders and backpack, so each skin sets those apart: the
+    // shirt and helmet colours differ between any two, none takes an enemy's green, purple or hazard yellow,
+    // and none the sand of the level's ground.
     static const std::vector<Skin> skins = [] {
         const HumanoidLook base = LookOf(Kind::Player);
-        auto dressed = [&](Color shirt, Color pants, Color helmet, Color gear) {
+        struct Dress {
+            const char* id;
+            std::uint32_t shirt, sleeves, pants, helmet, gear;
+            bool backpack = true;
+        };
+        const Dress dresses[] = {
+            {"crimson", 0xc8323c, 0xc8323c, 0x1f1f24, 0x1f1f24, 0x3a3a42},
+            {"arctic", 0xe8eef5, 0xe8eef5, 0x7d8aa0, 0x7fd3ff, 0x55627a},
+            {"burgundy", 0x7a1f3d, 0x7a1f3d, 0x2a1520, 0xf4f6fb, 0x3a1a26},
+            {"midnight", 0x1d2440, 0x1d2440, 0x10131f, 0xff7a1a, 0x2a3252},
+            {"ember", 0xf07a22, 0x2a2a30, 0x2a2a30, 0xf4f6fb, 0x5a3a22, false},
+            {"rose", 0xe86aa8, 0xf4f6fb, 0x4a2a3c, 0x2b2b33, 0x8a3a62},
+            {"steel", 0x8a94a6, 0x5b6478, 0x3a404e, 0xe5484d, 0x2a2f3a, false},
+            {"lagoon", 0x1fb5b0, 0x1fb5b0, 0x0f4a52, 0x1d2440, 0x0f3a40},
+            {"onyx", 0x232328, 0x232328, 0x151518, 0x7fd3ff, 0x3a3a42},
+        };
+        std::vector<Skin> list{{GameData::StarterSkinId, base}};
+        for (const Dress& d : dresses) {
             HumanoidLook look = base;
-            look.shirt = look.sleeves = shirt;
-            look.pants = pants;
-            look.accent = helmet;
-            look.gear = gear;
-            return look;
-        };
-        return std::vector<Skin>{
-            {GameData::StarterSkinId, base},
-            {"crimson",
-             dressed(Color::Rgb(0xc8323c), Color::Rgb(0x1f1f24), Color::Rgb(0x1f1f24), Color::Rgb(0x3a3a42))},
-            {"arctic", dressed(Color::Rgb(0xe8eef5), Color::Rgb(0x7d8aa0), Color::Rgb(0x7fd3ff), Color::Rgb(0x55627a))},
-            {"desert", dressed(Color::Rgb(0xc9a66b), Color::Rgb(0x6b5337), Color::Rgb(0xe8d3a2), Color::Rgb(0x4a3826))},
-            {"midnight",
-             dressed(Color::Rgb(0x1d2440), Color::Rgb(0x10131f), Color::Rgb(0xff7a1a), Color::Rgb(0x2a3252))},
-        };
+            look.shirt = Color::Rgb(d.shirt);
+            look.sleeves = Color::Rgb(d.sleeves);
+            look.pants = Color::Rgb(d.pants);
+            look.accent = Color::Rgb(d.helmet);
+            look.gear = Color::Rgb(d.gear);
+            look.backpack = d.backpack;
+            list.push_back({d.id, look});
+        }
+        return list;
     }();
     return skins;
 }
@@ -327,6 +345,16 @@ const Template& PlayerCharacter() {
         auto& camera = root.AddComponent<Character::NetworkFollowCamera>();
         camera.playerCameraTemplate = PlayerCamera();
         camera.trackingTarget = &root;
+        SceneObject& ring = root.AddChild("Own Marker");
+        ring.SetLocalPosition({0, 0.02f, 0});
+        auto& glow = ring.AddComponent<MeshRenderer>();
+        static const auto disc = Mesh::Cylinder(0.65f, 0.015f, 28);
+        glow.mesh = disc;
+        glow.sharedMaterial = std::make_shared<Material>(Palette::Teal * 0.3f);
+        glow.sharedMaterial->EnableKeyword("_EMISSION");
+        glow.sharedMaterial->SetColor("_EmissionColor", Palette::Teal * 0.45f);
+        ring.SetActive(false);
+        root.AddComponent<OwnPlayerMarker>().marker = &ring;
     });
     return player;
 }

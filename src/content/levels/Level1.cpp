@@ -84,6 +84,65 @@ void Enclose(Scene& scene, const AreaShape& a, const AreaShape* previous, bool o
     }
 }
 
+/// What each ground is made of, drawn on it: pebbles on the gravel, seams between steel plates, cracks and
+/// stains in the rock, planks in the deck. None of it has a collider.
+void Texture(Scene& scene, const AreaShape& a) {
+    SceneObject& surface = scene.AddObject(std::string(a.name) + " Surface");
+    std::uint32_t seed = static_cast<std::uint32_t>(a.z0 * 7919 + 17);
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto mark = [&](std::shared_ptr<Mesh> mesh, Vector3 at, float turn, Color color) {
+        SceneObject& part = surface.AddChild("Mark");
+        part.SetLocalPose(at, Math::Euler(0, turn, 0));
+        auto& renderer = part.AddComponent<MeshRenderer>();
+        renderer.mesh = std::move(mesh);
+        renderer.sharedMaterial = std::make_shared<Material>(color);
+    };
+    const float w = a.halfWidth, length = a.z1 - a.z0;
+    switch (a.ground) {
+        case Surface::Gravel: {
+            static const auto pebble = Mesh::Cube({0.22f, 0.04f, 0.16f});
+            for (int i = 0; i < 160; ++i)
+                mark(pebble, {-w + 0.5f + next() * (2 * w - 1), 0.01f, a.z0 + 0.5f + next() * (length - 1)},
+                     next() * 180, a.groundColor * (next() < 0.5f ? 0.8f : 1.15f));
+            break;
+        }
+        case Surface::Metal: {
+            const auto across = Mesh::Cube({2 * w, 0.02f, 0.08f});
+            const auto along = Mesh::Cube({0.08f, 0.02f, length});
+            for (float z = a.z0 + 3; z < a.z1; z += 3) mark(across, {0, 0.005f, z}, 0, a.groundColor * 0.7f);
+            for (float x = -w + 2.5f; x < w; x += 2.5f)
+                mark(along, {x, 0.005f, (a.z0 + a.z1) * 0.5f}, 0, a.groundColor * 0.7f);
+            break;
+        }
+        case Surface::Rock: {
+            static const auto stain = Mesh::Cylinder(1, 0.02f, 7);
+            static const auto crack = Mesh::Cube({2.5f, 0.02f, 0.12f});
+            for (int i = 0; i < 18; ++i) {
+                const Vector3 at{-w + 1 + next() * (2 * w - 2), 0.005f, a.z0 + 1 + next() * (length - 2)};
+                SceneObject& patch = surface.AddChild("Stain");
+                patch.SetLocalPose(at, Math::Euler(0, next() * 90, 0));
+                patch.SetLocalScale({1 + next() * 1.5f, 1, 0.8f + next()});
+                auto& renderer = patch.AddComponent<MeshRenderer>();
+                renderer.mesh = stain;
+                renderer.sharedMaterial = std::make_shared<Material>(a.groundColor * 0.82f);
+            }
+            for (int i = 0; i < 24; ++i)
+                mark(crack, {-w + 1 + next() * (2 * w - 2), 0.012f, a.z0 + 1 + next() * (length - 2)}, next() * 180,
+                     a.groundColor * 0.6f);
+            break;
+        }
+        case Surface::Wood: {
+            const auto seam = Mesh::Cube({0.05f, 0.02f, length});
+            for (float x = -w + 0.9f; x < w; x += 0.9f)
+                mark(seam, {x, 0.005f, (a.z0 + a.z1) * 0.5f}, 0, a.groundColor * 0.72f);
+            break;
+        }
+    }
+}
+
 /// The yard where the players arrive: stacks of crates, a parked trailer and a light mast.
 void DressYard(Scene& scene) {
     const struct {
@@ -209,16 +268,6 @@ void Cameras(Scene& scene) {
     scene.AddObject("Post Processing").AddComponent<PostProcessVolume>().profile = profile;
 }
 
-/// The screen's interface: its safe area holds the toasts, such as the level's name at the start.
-void Interface(Scene& scene) {
-    SceneObject& root = scene.AddObject("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
-    SceneObject& safe = root.AddChild("Safe Area");
-    safe.AddComponent<RectTransform>().Stretch();
-    safe.AddComponent<SafeArea>();
-}
-
 }  // namespace
 
 void BuildLevel1(Scene& scene, const LevelCast& cast) {
@@ -230,13 +279,13 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     Props::Sun(scene, {50, -30, 0});
     Cameras(scene);
     Surroundings(scene);
-    Interface(scene);
 
     Enclose(scene, Yard, nullptr, true);
     Enclose(scene, Alley, &Yard, true);
     Enclose(scene, Quarry, &Alley, true);
     Enclose(scene, Sawmill, &Quarry, true);
     Enclose(scene, ExitBay, &Sawmill, false);
+    for (const AreaShape* area : {&Yard, &Alley, &Quarry, &Sawmill, &ExitBay}) Texture(scene, *area);
     DressYard(scene);
     DressAlley(scene);
     DressQuarry(scene);

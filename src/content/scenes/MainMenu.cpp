@@ -287,12 +287,9 @@ SceneObject& SettingsWindow(SceneObject& canvasRoot) {
 
 void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDiscovery& discovery,
                PlayGamesAuthenticator& signIn) {
-    SceneObject& root = scene.AddObject("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
-    SceneObject& safe = root.AddChild("Safe Area");
-    safe.AddComponent<RectTransform>().Stretch();
-    safe.AddComponent<SafeArea>();
+    SceneObject* canvas = nullptr;
+    SceneObject& safe = ScreenCanvas(scene, &canvas);
+    SceneObject& root = *canvas;
 
     RectTransform& heading = Box(safe, "Title", {0, 1}, {760, 150}, {LeftEdge, -110});
     Text(heading.Object(), "EXIT ZONE", 150, Palette::Text, TextAnchor::MiddleLeft);
@@ -306,7 +303,7 @@ void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDis
 
     std::vector<SceneObject*> panels{&PlayPanel(safe, manager, discovery)};
     Menu::UpgradesTab(TabPanel(safe, "Upgrades Panel"));
-    Menu::SkinsTab(TabPanel(safe, "Skins Panel"));
+    Menu::SkinsTab(scene, TabPanel(safe, "Skins Panel"));
     Menu::ShopTab(TabPanel(safe, "Shop Panel"));
     for (const char* name : {"Upgrades Panel", "Skins Panel", "Shop Panel"}) panels.push_back(safe.Find(name));
     SceneObject& settings = SettingsWindow(root);

@@ -224,12 +224,7 @@ const Template& InGameInterface() {
 }
 
 void LevelInterface(Scene& scene) {
-    SceneObject& root = scene.AddObject("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
-    SceneObject& safe = root.AddChild("Safe Area");
-    safe.AddComponent<RectTransform>().Stretch();
-    safe.AddComponent<SafeArea>();
+    SceneObject& safe = Styles::ScreenCanvas(scene);
 
     auto& hud = scene.AddObject("HUDManager").AddComponent<HUDManager>();
     hud.inGameUITemplate = InGameInterface();

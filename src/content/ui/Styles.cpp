@@ -2,6 +2,7 @@
 
 #include "content/ui/Palette.h"
 #include "core/audio/AudioManager.h"
+#include "engine/ui/Canvas.h"
 
 namespace Content::Styles {
 
@@ -44,6 +45,17 @@ Button& MenuButton(SceneObject& parent, std::string name, std::string text, Vect
     });
     if (onClick) button.onClick.Add(&button, std::move(onClick));
     return button;
+}
+
+SceneObject& ScreenCanvas(Scene& scene, SceneObject** canvas) {
+    SceneObject& root = scene.AddObject("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    SceneObject& safe = root.AddChild("Safe Area");
+    safe.AddComponent<RectTransform>().Stretch();
+    safe.AddComponent<SafeArea>();
+    if (canvas) *canvas = &root;
+    return safe;
 }
 
 Image& Blocker(SceneObject& parent) {

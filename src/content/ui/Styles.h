@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,8 @@ Label& Text(SceneObject& parent, std::string text, float size, Color color,
 /// A large rounded button with a label that clicks with the interface's sound.
 Button& MenuButton(SceneObject& parent, std::string name, std::string text, Vector2 anchor, Vector2 size,
                    Vector2 position, Color color, std::function<void()> onClick);
+/// A screen's canvas with its safe area, which it returns: the toasts and every control go inside it.
+SceneObject& ScreenCanvas(Scene& scene, SceneObject** canvas = nullptr);
 /// A full-screen dimmer that takes every pointer: what lies under it cannot be pressed.
 Image& Blocker(SceneObject& parent);
 

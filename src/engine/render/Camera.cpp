@@ -3,16 +3,26 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/input/Screen.h"
+#include "engine/render/Renderers.h"
 #include "engine/scene/Application.h"
+#include "engine/ui/Texture.h"
 
 Camera* Camera::Main() {
     // Found by its tag, so that a component made with it in the same tree finds it in its creation step.
     for (SceneObject* object : Application::Current().FindObjectsWithTag("MainCamera"))
-        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) return camera;
+        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->Enabled() && !camera->targetTexture)
+            return camera;
     return nullptr;
 }
 
-float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+void Camera::OnEnable() { RenderWorld::Current().cameras.emplace_back(this); }
+void Camera::OnDisable() { RenderWorld::Remove(RenderWorld::Current().cameras, this); }
+
+float Camera::Aspect() const {
+    if (targetTexture && targetTexture->height > 0)
+        return static_cast<float>(targetTexture->width) / static_cast<float>(targetTexture->height);
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
 
 Matrix4 Camera::ViewMatrix() const {
     const SceneObject& o = Object();

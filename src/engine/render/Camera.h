@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+
+struct Texture;
 
 /// A ray: an origin and a unit direction.
 struct Ray {
@@ -20,6 +24,9 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor = Color::Rgb(0x1b2030);
+    /// When set, the camera draws the scene into this picture every frame, before the screen is drawn, and is
+    /// never the main camera.
+    std::shared_ptr<Texture> targetTexture;
 
     static Camera* Main();
 
@@ -36,4 +43,8 @@ public:
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector2 screen) const;
     Ray ViewportPointToRay(Vector2 viewport) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -874,6 +874,10 @@ void Renderer::Render(int width, int height) {
     if (Application::Current().GetTime().frameCount % 120 == 0) m.Prune();
     m.EnsureTarget(m.scene, width, height, true);
     UiSystem::Current().Layout();
+    // Pictures first, so that the interface below shows this frame's.
+    for (const Ref<Camera>& eye : std::vector<Ref<Camera>>(RenderWorld::Current().cameras))
+        if (eye && eye->targetTexture && eye->targetTexture->width > 0 && eye->targetTexture->height > 0)
+            RenderToTexture(*eye, eye->targetTexture);
     const Camera* camera = Camera::Main();
     if (camera) {
         const auto view = m.ViewOf(*camera, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));

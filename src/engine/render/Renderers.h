@@ -60,6 +60,7 @@ protected:
 /// What the renderer draws from: every enabled renderer, light, camera and volume of the running device.
 class ParticleSystem;
 class TrailRenderer;
+class Camera;
 
 struct RenderWorld {
     std::vector<Ref<MeshRenderer>> renderers;
@@ -67,6 +68,7 @@ struct RenderWorld {
     std::vector<Ref<TrailRenderer>> trails;
     std::vector<Ref<Light>> lights;
     std::vector<Ref<PostProcessVolume>> volumes;
+    std::vector<Ref<Camera>> cameras;
     static RenderWorld& Current();
 
     template <class T>

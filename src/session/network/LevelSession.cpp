@@ -55,17 +55,26 @@ void NetworkDisconnectHandler::OnDisable() {
     }
 }
 
-void NetworkDisconnectHandler::HandleGameOver() { ScheduleReturn("over"); }
-
-void NetworkDisconnectHandler::HandleGameVictory() { ScheduleReturn("victory"); }
-
-void NetworkDisconnectHandler::ScheduleReturn(const char* what) {
+void NetworkDisconnectHandler::HandleGameOver() {
     if (_isReturningToMenu) {
-        Log::Info("[Disconnect] Already returning to menu, ignoring duplicate game {} call", what);
+        Log::Info("[Disconnect] Already returning to menu, ignoring duplicate game over call");
         return;
     }
+    Log::Info("[Disconnect] Game over detected - returning to menu in {} seconds...", gameOverDelay);
+    ScheduleReturn();
+}
+
+void NetworkDisconnectHandler::HandleGameVictory() {
+    if (_isReturningToMenu) {
+        Log::Info("[Disconnect] Already returning to menu, ignoring duplicate game victory call");
+        return;
+    }
+    Log::Info("[Disconnect] Game victory detected - returning to menu in {} seconds...", gameOverDelay);
+    ScheduleReturn();
+}
+
+void NetworkDisconnectHandler::ScheduleReturn() {
     _isReturningToMenu = true;
-    Log::Info("[Disconnect] Game {} detected - returning to menu in {} seconds...", what, gameOverDelay);
     if (_returnToMenuRoutine) StopRoutine(_returnToMenuRoutine);
     _returnToMenuRoutine = StartRoutine(ReturnAfterDelay());
 }

@@ -48,8 +48,7 @@ protected:
     void OnDisable() override;
 
 private:
-    /// `what` is "over" or "victory".
-    void ScheduleReturn(const char* what);
+    void ScheduleReturn();
     Routine ReturnAfterDelay();
     void ReturnToMainMenu();
     void OnClientDisconnected(ClientId client);

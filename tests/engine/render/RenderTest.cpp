@@ -330,6 +330,34 @@ TEST_F(RenderTest, AMeshDrawnIntoAPictureThatAnImageShows) {
     EXPECT_LT(Centre().g, 20);
 }
 
+TEST_F(RenderTest, ACameraWithAPictureFillsItEveryFrameAndIsNeverTheMainOne) {
+    Cube({0, 0, 3}, Color::Red(), 1).Material().unlit = true;
+    camera->Object().SetPosition({0, 0, 10});  // the main camera looks past the cube
+    SceneObject& eye = t->CreateObject("Preview Camera");
+    eye.SetTag("MainCamera");
+    auto& preview = eye.AddComponent<Camera>();
+    preview.backgroundColor = Color{0, 1, 0, 1};
+    auto picture = std::make_shared<Texture>(32, 16);
+    preview.targetTexture = picture;
+    EXPECT_EQ(Camera::Main(), camera);
+
+    Canvas& canvas = ScreenCanvas();
+    SceneObject& o = canvas.Object().AddChild("Preview");
+    o.AddComponent<RectTransform>().Stretch();
+    o.AddComponent<Image>().sprite = picture;
+    Draw();
+    EXPECT_GT(Centre().r, 240) << "the interface shows this frame's picture";
+    EXPECT_LT(Centre().g, 20);
+
+    eye.SetPosition({0, 0, 5});  // now past the cube too
+    Draw();
+    EXPECT_GT(Centre().g, 240);
+    preview.SetEnabled(false);
+    eye.SetPosition({0, 0, 0});
+    Draw();
+    EXPECT_GT(Centre().g, 240) << "a disabled camera leaves its picture as it was";
+}
+
 TEST_F(RenderTest, ASkinnedMeshFollowsItsBonesAndTakesASwappedMesh) {
     // Two bones, each carrying one of two small quads: moving the second bone moves its quad only.
     auto mesh = std::make_shared<Mesh>();

@@ -16,7 +16,7 @@ public:
         PlatformServices::Current().purchases = store;
         for (const auto& [id, price] : {std::pair{"2500_diamonds", "1,99 €"}, std::pair{"4000_diamonds", "2,99 €"},
                                         std::pair{"8000_diamonds", "4,99 €"}, std::pair{"20000_diamonds", "9,99 €"}})
-            store->controller->catalogue.push_back(Product{{id, ProductKind::Consumable}, price, "", true});
+            store->controller->catalogue.push_back(Product::Consumable(id, price, ""));
         SignInAndLoad();
     }
 

@@ -44,7 +44,8 @@ wait_for "$work/join.log" "$level" 20
 echo "both in Level 1 after $SECONDS s"
 
 # Nobody moves: the enemies bring both down, the offer of a second chance runs out, and game over returns both.
-for name in "${names[@]}"; do wait_for "$work/$name.log" "[GameManager] Scene loaded: Main Menu" 90 2; done
+# Game time runs slower than the clock on a busy machine (a frame counts 0.1 s at most), hence the margin.
+for name in "${names[@]}"; do wait_for "$work/$name.log" "[GameManager] Scene loaded: Main Menu" 180 2; done
 echo "both back in the menu after $SECONDS s"
 
 sleep 1  # the main panel's buttons pop up; QUIT is the last, at the foot of the left column

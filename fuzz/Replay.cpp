@@ -1,5 +1,6 @@
 // Runs a fuzz target over saved inputs, for builds without the fuzzing engine: every file named, and every
 // file in every folder named. Ends with status 0 when all ran through; a fault ends it on the spot.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // Writes the fuzz targets' first inputs into FOLDER/<target>/: the packets each side of a real two-player
 // fight sent (one a file, and a few runs of them), announcements of a host, and saved texts.
 // Usage: fuzz-seeds FOLDER
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,8 @@ void Write(const fs::path& folder, const std::string& name, const std::vector<st
 }
 
 std::vector<std::uint8_t> Text(std::uint8_t selector, const std::string& text) {
-    std::vector<std::uint8_t> bytes{selector};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> bytes(text.size() + 1, selector);
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 
 #include "engine/scene/Application.h"
@@ -55,6 +57,9 @@ TEST_F(Tickets, AFirstStartHasOneTicketAndSpendingTheLastShowsThePanel) {
     t.Frame();
     EXPECT_EQ(label->Text(), "5");
     EXPECT_EQ(LocalPreferences(file).GetInt("Tickets"), 5);
+
+    counter.IncreaseTickets(std::numeric_limits<int>::max());
+    EXPECT_EQ(LocalPreferences(file).GetInt("Tickets"), std::numeric_limits<int>::max()) << "held, not wrapped";
 }
 
 TEST_F(Tickets, AStoredCountIsKeptAndASecondCounterDoesNotTakeOver) {

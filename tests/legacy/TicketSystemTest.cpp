@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <filesystem>
+#include <limits>
 
 #include "engine/scene/Application.h"
 #include "platform/PlatformServices.h"

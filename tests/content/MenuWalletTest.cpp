@@ -195,7 +195,7 @@ TEST(MenuWalletLayout, TheTopBarKeepsClearOfTheMenuAndItsNumbersFitFrom4By3To20B
 
         for (const char* window :
              {"Profile Window", "Delete Confirmation", "Free Energy Window", "Bonus Coin Window"}) {
-            SceneObject* o = t->FindObjectOfType<Canvas>()->Object().Find(window);
+            SceneObject* o = t->FindObject("Windows")->Find(window);
             o->SetActive(true);
             t.RunFor(0.6);
             UiSystem::Current().Layout();

@@ -24,7 +24,7 @@ Template ToastTemplate(bool withBackground, float seconds, ToastPlace place) {
         rect.pivot = {0.5f, 0.5f};
         // Every toast stands on a plate, so that it reads over the level as well as over the menu.
         auto& back = root.AddComponent<Image>();
-        back.color = withBackground ? Palette::Panel : Palette::Night.WithAlpha(0.82f);
+        back.color = withBackground ? Palette::Panel : Palette::Night.WithAlpha(0.92f);
         back.cornerRadius = 40;
         back.raycastTarget = false;
         Label& text = Text(root, "", withBackground ? 46 : 36, withBackground ? Palette::Accent : Palette::Text,

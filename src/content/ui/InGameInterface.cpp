@@ -6,6 +6,7 @@
 #include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
+#include "content/ui/StateColors.h"
 #include "content/ui/Styles.h"
 #include "core/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
@@ -76,10 +77,13 @@ RoundButton ThumbButton(SceneObject& parent, const char* name, const char* contr
     faceImage.fillOrigin = 2;
     auto& face = faceImage.Object().AddComponent<Button>();
     face.targetGraphic = &faceImage;
-    Icons::Icon(object, glyph, Middle, size * 0.36f, {0, size * 0.1f}, Palette::Text);
+    Image& icon = Icons::Icon(object, glyph, Middle, size * 0.36f, {0, size * 0.1f}, Palette::Text);
     RectTransform& caption = Box(object, "Caption", Middle, {inner, size * 0.16f}, {0, -size * 0.17f});
     Label& text = Text(caption.Object(), word, size * 0.14f, Palette::Text);
     text.wrap = false;
+    // The sign and the name fade with the face while the action cannot be used.
+    face.Object().AddComponent<StateColors>().entries = {{&icon, Palette::Text, Palette::Muted.WithAlpha(0.7f)},
+                                                         {&text, Palette::Text, Palette::Muted.WithAlpha(0.7f)}};
     KeyCap(object, key);
     return {object, ring, face};
 }

@@ -87,7 +87,7 @@ void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& free
     Label& countdown = Text(hint.Object(), "", 24, Palette::Muted, TextAnchor::MiddleLeft);
     countdown.wrap = false;
     countdown.shrinkToFit = true;
-    Button& add = MenuButton(chip, "Add Energy", "+", {1, 0.5f}, {RowHeight - 16, RowHeight - 16}, {-8, 0},
+    Button& add = MenuButton(chip, "Add Energy", "+", {1, 0.5f}, {RowHeight - 10, RowHeight - 10}, {-5, 0},
                              Palette::Accent, nullptr);
     add.GetComponentInChildren<Label>(true)->fontSize = 50;
     counter.energyText = &value;

@@ -19,7 +19,7 @@ struct Probe : IState {
     Lines& log;
     std::string name;
     Probe(Lines& l, std::string n) : log(l), name(std::move(n)) {}
-    CharacterType GetCharacterType() const override { return CharacterType::Player; }
+    Character::CharacterType CharacterType() const override { return Character::CharacterType::Player; }
     void Enter(CharacterBasic&, Character::CharacterAbilityPoints*) override { log.push_back("enter " + name); }
     void Update(CharacterBasic&, Character::CharacterAbilityPoints*) override {}
     void LateUpdate(CharacterBasic&, float) override {}

@@ -17,12 +17,7 @@ float Now() { return static_cast<float>(Time::RealTimeSinceStart()); }
 Ref<InterstitialAdsManager> InterstitialAdsManager::Instance() { return InstanceSlot<InterstitialAdsManager>(); }
 
 void InterstitialAdsManager::OnCreate() {
-    auto& instance = InstanceSlot<InterstitialAdsManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application& app = Application::Current();
     app.KeepAcrossLoads(Object());
     app.OnQuit.Add(this, &InterstitialAdsManager::HandleQuit);
@@ -240,9 +235,6 @@ void InterstitialAdsManager::HandleQuit() {
     }
 }
 
-void InterstitialAdsManager::OnDestroy() {
-    auto& instance = InstanceSlot<InterstitialAdsManager>();
-    if (instance == this) instance = nullptr;
-}
+void InterstitialAdsManager::OnDestroy() { ReleaseInstance(*this); }
 
 }  // namespace General

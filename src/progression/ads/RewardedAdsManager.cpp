@@ -39,12 +39,7 @@ Ref<RewardedAdsManager> RewardedAdsManager::Instance() { return InstanceSlot<Rew
 // Start-up: the cloud services, then the ad network, then one ad per placement.
 
 void RewardedAdsManager::OnCreate() {
-    auto& instance = InstanceSlot<RewardedAdsManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application::Current().KeepAcrossLoads(Object());
     Log::Info("[AdsManager] Ads Manager created and persisted across scenes");
 }

@@ -13,6 +13,7 @@
 #include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
+#include "content/ui/Spinner.h"
 #include "content/ui/StateColors.h"
 #include "content/ui/Styles.h"
 #include "content/ui/VolumeToggle.h"
@@ -272,6 +273,14 @@ SceneObject& PlayPanel(SceneObject& root, NetworkController& manager, UI::Networ
     ui.clientButton = &MenuButton(object, "Join", "JOIN", {0.5f, 0}, {290, 100}, {155, 175}, Palette::Teal, nullptr);
     ui.disconnectButton =
         &MenuButton(object, "Disconnect", "DISCONNECT", {0.5f, 0}, {600, 100}, {0, 175}, Palette::Danger, nullptr);
+    // While the search or the connection runs, a ring turns beside the word.
+    Image& ring = Panel(ui.disconnectButton->Object(), "Working", {0, 0.5f}, {54, 54}, {34, 0}, Palette::Text, 27);
+    ring.outline = 7;
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillOrigin = 2;
+    ring.raycastTarget = false;
+    ring.Object().AddComponent<Spinner>().ring = &ring;
     ui.statusText = &Text(Box(object, "Status", {0.5f, 0}, {620, 44}, {0, 120}).Object(), "", 28, Palette::Text);
     ui.playerCountText =
         &Text(Box(object, "Players", {0.5f, 0}, {620, 36}, {0, 80}).Object(), "Players: 0", 26, Palette::Muted);

@@ -14,7 +14,7 @@
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Spinner.h"
-#include "content/ui/StateColors.h"
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/Styles.h"
 #include "content/ui/VolumeToggle.h"
 #include "content/world/Orbit.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "content/ui/Adverts.h"
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
-#include "content/ui/StateColors.h"
 #include "content/ui/Styles.h"
 #include "content/ui/Wallet.h"
 #include "core/audio/AudioManager.h"
@@ -86,6 +86,7 @@ RoundButton ThumbButton(SceneObject& parent, const char* name, const char* contr
     face.Object().AddComponent<StateColors>().entries = {{&icon, Palette::Text, Palette::Muted.WithAlpha(0.7f)},
                                                          {&text, Palette::Text, Palette::Muted.WithAlpha(0.7f)}};
     KeyCap(object, key);
+    object.AddComponent<HeldLook>().face = &faceImage.Object();
     return {object, ring, face};
 }
 

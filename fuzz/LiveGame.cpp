@@ -118,12 +118,12 @@ LiveGame::Peer& LiveGame::AddDevice() {
         services.account = peer.account;
         services.cloud = peer.cloud;
         auto& devices = NetworkDevices::Current();
-        devices.makeTransport = [this, &peer, side] {
-            auto tap = std::make_unique<TapTransport>(network_.MakeTransport(*peer.clock), *this, side);
+        const std::uint32_t address = MemoryNetwork::Subnet + number;
+        devices.makeTransport = [this, &peer, side, address] {
+            auto tap = std::make_unique<TapTransport>(network_.MakeTransport(*peer.clock, address), *this, side);
             peer.transport = tap.get();
             return std::unique_ptr<Transport>(std::move(tap));
         };
-        const std::uint32_t address = MemoryNetwork::Subnet + number;
         devices.makeDatagramSocket = [this, address] { return network_.MakeDatagramSocket(address); };
         devices.listInterfaces = [address] { return MemoryNetwork::Interfaces(address); };
     });

@@ -1,6 +1,7 @@
 #include "content/scenes/MainMenu.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "content/characters/CharacterTemplates.h"
 #include "content/input/PlayerActions.h"
@@ -17,6 +18,7 @@
 #include "content/ui/ButtonLooks.h"
 #include "content/ui/Styles.h"
 #include "content/ui/VolumeToggle.h"
+#include "content/world/LevelKit.h"
 #include "content/world/Orbit.h"
 #include "content/world/Props.h"
 #include "core/audio/AudioManager.h"
@@ -108,22 +110,42 @@ std::shared_ptr<PostProcessProfile> ScreenLook() {
     return profile;
 }
 
-/// A quiet yard at dusk that the camera circles behind the menu.
+/// A corner of the depot that the camera circles behind the menu: a gravel yard in a pine wood, with
+/// containers, crates and rocks about a gate, and the exit pad glowing under its beacon.
 void Backdrop(Scene& scene) {
-    Props::Sun(scene, {48, -35, 0});
-    Props::Floor(scene, {200, 200});  // its edge stays out of sight all round the camera's circle
-    Props::ExitPad(scene, {6, 0, 4});
+    using namespace LevelKit;
+    Props::Sun(scene, {42, -35, 0});
+    Props::Field(scene, {0, 0, 0}, {240, 240});  // its edge stays out of sight all round the camera's circle
+    Ground(scene, "Yard", -12, -10, 14, 14, Surface::Gravel, Palette::Gravel);
+    Props::Pebbles(scene, {-12, -10}, {14, 14}, Palette::Gravel, 90);
+
+    Container(scene, {-8, 0, 9}, 90, Color::Rgb(0xb5452f));
+    Container(scene, {-8, 2.6f, 9}, 90, Color::Rgb(0x2f7fb5));
+    Container(scene, {-4.6f, 0, 10.5f}, 0, Color::Rgb(0x3f9a55));
     const struct {
         Vector3 at;
         float size, turn;
-    } crates[] = {{{-3, 0, 2}, 1.4f, 10}, {{-4.4f, 0, 2.6f}, 1.1f, 35}, {{-3.6f, 1.4f, 2.2f}, 0.9f, 60},
+    } crates[] = {{{-3, 0, 2}, 1.4f, 10}, {{-4.4f, 0, 2.6f}, 1.1f, 35}, {{-3.3f, 1.4f, 2.1f}, 0.9f, 60},
                   {{2, 0, -3}, 1.2f, 5},  {{9, 0, -1}, 1.5f, 20},       {{-8, 0, -4}, 1.3f, 45},
-                  {{4, 0, 9}, 1.0f, 15},  {{-6, 0, 8}, 1.6f, 30}};
-    for (const auto& c : crates) Props::Crate(scene, c.at, c.size, c.turn);
-    Props::Pillar(scene, {-1, 0, 7}, Palette::Accent);
-    Props::Pillar(scene, {9, 0, 6}, Palette::Teal);
-    Props::Pillar(scene, {-9, 0, 1}, Palette::Accent);
-    Props::Pillar(scene, {5, 0, -6}, Palette::Accent);
+                  {{4, 0, 9}, 1.0f, 15}};
+    for (const auto& c : crates) Crate(scene, c.at, c.size, c.turn);
+    Boulder(scene, {10.5f, 0, 8}, 2.4f, 30);
+    Boulder(scene, {-10, 0, -8}, 2, 70);
+    LogPile(scene, {10, 0, -7}, 4.5f, 75);
+    Gate(scene, "Gate", {1.5f, 0, 12.5f}, 6);
+    Props::ExitPad(scene, {6, 0, 4});
+    Beacon(scene, {8.5f, 0, 5.5f}, Palette::Teal);
+    Beacon(scene, {-11, 0, 12.5f}, Palette::Accent);
+    // The wood all round, placed by a fixed rule.
+    std::uint32_t seed = 1207;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 90; ++i) {
+        const float angle = next() * 6.2831853f, distance = 19 + next() * 26;
+        Pine(scene, {1.5f + std::cos(angle) * distance, 0, 2 + std::sin(angle) * distance}, 4 + next() * 4);
+    }
 
     SceneObject& camera = scene.AddObject("Main Camera");
     camera.SetTag("MainCamera");

@@ -1,6 +1,7 @@
 #include "content/world/LevelKit.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "content/characters/GameLayers.h"
@@ -119,6 +120,42 @@ SceneObject& Boulder(Scene& scene, Vector3 at, float size, float turn) {
     return rock;
 }
 
+SceneObject& Spire(Scene& scene, Vector3 at, float size, float height, float turn) {
+    SceneObject& spire = scene.AddObject("Rock Spire");
+    spire.SetLocalPose(at, Math::Euler(0, turn, 0));
+    static const auto mesh = Mesh::Sphere(0.5f, 6);
+    // Ever smaller rocks on one another, each turned a little, so the outline reads as one broken column.
+    const struct {
+        float base, width, tall, turn;
+        std::uint32_t color;
+    } rocks[] = {{0.0f, 1.15f, 0.42f, 0, 0x7d6b57},
+                 {0.3f, 0.9f, 0.36f, 35, 0x8a7760},
+                 {0.56f, 0.7f, 0.3f, 70, 0x7a6854},
+                 {0.78f, 0.45f, 0.26f, 15, 0x9a876e}};
+    for (const auto& r : rocks) {
+        SceneObject& rock = Part(spire, "Rock", mesh, {0, height * (r.base + r.tall * 0.5f), 0}, Color::Rgb(r.color),
+                                 Math::Euler(0, r.turn, 0));
+        rock.SetLocalScale({size * r.width, height * r.tall, size * r.width * 0.9f});
+    }
+    Solid(spire, Surface::Rock, {size, height, size}, {0, height * 0.5f, 0});
+    return spire;
+}
+
+SceneObject& Arrows(Scene& scene, Vector3 at, Color paint) {
+    SceneObject& arrows = scene.AddObject("Arrows");
+    arrows.SetLocalPosition(at + Vector3{0, 0.012f, 0});
+    static const auto stroke = Mesh::Cube({1.1f, 0.02f, 0.28f});
+    for (int i = 0; i < 3; ++i) {
+        const float z = static_cast<float>(i) * 1.1f;
+        for (float side : {-1.0f, 1.0f}) {
+            SceneObject& half = Part(arrows, "Chevron", stroke, {side * 0.37f, 0, z}, paint * (0.8f + 0.1f * i),
+                                     Math::Euler(0, side * 40, 0));
+            half.GetComponent<MeshRenderer>()->castShadows = false;
+        }
+    }
+    return arrows;
+}
+
 SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn) {
     SceneObject& pile = scene.AddObject("Log Pile");
     pile.SetLocalPose(at, Math::Euler(0, turn, 0));
@@ -180,12 +217,12 @@ SceneObject& Beacon(Scene& scene, Vector3 at, Color glow) {
     beacon.SetLocalPosition(at);
     static const auto mast = Mesh::Cylinder(0.25f, 7, 12);
     Part(beacon, "Mast", mast, {0, 3.5f, 0}, Palette::Metal);
-    static const auto lamp = Mesh::Sphere(0.6f, 16);
-    SceneObject& top = Part(beacon, "Lamp", lamp, {0, 7.2f, 0}, glow);
+    static const auto lamp = Mesh::Sphere(0.4f, 12);
+    SceneObject& top = Part(beacon, "Lamp", lamp, {0, 7.1f, 0}, glow);
     auto& pulse = top.AddComponent<GlowPulse>();
     pulse.glow = glow;
-    pulse.low = 0.8f;
-    pulse.high = 2.4f;
+    pulse.low = 0.5f;
+    pulse.high = 1.6f;
     return beacon;
 }
 

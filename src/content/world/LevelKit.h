@@ -27,6 +27,10 @@ SceneObject& Container(Scene& scene, Vector3 at, float turn, Color color);
 SceneObject& Crate(Scene& scene, Vector3 at, float size, float turn);
 /// A rough rock of about `size` across.
 SceneObject& Boulder(Scene& scene, Vector3 at, float size, float turn);
+/// A tall spire of stacked rock, `size` across at its foot and `height` tall.
+SceneObject& Spire(Scene& scene, Vector3 at, float size, float height, float turn);
+/// Chevrons painted on the ground at `at`, pointing the way on along +z; they have no collider.
+SceneObject& Arrows(Scene& scene, Vector3 at, Color paint);
 /// A pile of logs lying along its local x axis.
 SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn);
 /// A gate across an opening `width` wide centred on `at`, facing along z: striped bars that stop players and

@@ -428,7 +428,9 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
     lit.Set("uShadowMatrix", shadowMatrix);
     lit.Set("uShadows", shadows ? 1 : 0);
     lit.Set("uShadowTexel", 1.0f / ShadowSize);
-    lit.Set("uAmbient", Vector3{0.32f, 0.34f, 0.4f});
+    const Vector3 shade = Rgb(Color::Rgb(0x525766));
+    lit.Set("uSkyAmbient", sun ? Rgb(sun->skyAmbient) : shade);
+    lit.Set("uGroundAmbient", sun ? Rgb(sun->groundAmbient) : shade);
     lit.Set("uSunDirection", sun ? -sun->Object().Forward() : Math::Up);
     lit.Set("uSunColor", sun ? Rgb(sun->color) * sun->intensity : Vector3{0, 0, 0});
     lit.Set("uPointCount", static_cast<int>(points.size()));

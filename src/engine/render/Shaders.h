@@ -38,7 +38,8 @@ uniform float uDissolve;
 uniform int uUnlit;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -87,7 +88,8 @@ void main() {
                 lit *= 0.25;
             }
         }
-        vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0) * lit;
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vec3 light = ambient + uSunColor * max(dot(n, uSunDirection), 0.0) * lit;
         for (int i = 0; i < 8; i++) {
             if (i >= uPointCount) break;
             vec3 d = uPointPosition[i].xyz - vWorld;

@@ -139,9 +139,12 @@ TEST(InGameInterface, ItsThumbControlsReachThePlayersInput) {
     };
     int akimbo = 0;
     input.OnAkimboPressed.Add(&input, [&] { ++akimbo; });
+    SceneObject& face = *t->FindObject("Akimbo")->Find("Face");
     press(centre("Akimbo"));
+    EXPECT_LT(face.LocalScale().x, 1) << "the face sinks under the finger";
     release(centre("Akimbo"));
     EXPECT_EQ(akimbo, 1);
+    EXPECT_EQ(face.LocalScale().x, 1);
 
     const Vector2 stick = centre("Left Stick");
     press(stick);

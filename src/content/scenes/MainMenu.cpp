@@ -10,11 +10,12 @@
 #include "content/sounds/Synth.h"
 #include "content/ui/Adverts.h"
 #include "content/ui/BackKey.h"
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/Channels.h"
 #include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
-#include "content/ui/StateColors.h"
+#include "content/ui/Spinner.h"
 #include "content/ui/Styles.h"
 #include "content/ui/VolumeToggle.h"
 #include "content/world/LevelKit.h"
@@ -294,6 +295,14 @@ SceneObject& PlayPanel(SceneObject& root, NetworkController& manager, UI::Networ
     ui.clientButton = &MenuButton(object, "Join", "JOIN", {0.5f, 0}, {290, 100}, {155, 175}, Palette::Teal, nullptr);
     ui.disconnectButton =
         &MenuButton(object, "Disconnect", "DISCONNECT", {0.5f, 0}, {600, 100}, {0, 175}, Palette::Danger, nullptr);
+    // While the search or the connection runs, a ring turns beside the word.
+    Image& ring = Panel(ui.disconnectButton->Object(), "Working", {0, 0.5f}, {54, 54}, {34, 0}, Palette::Text, 27);
+    ring.outline = 7;
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillOrigin = 2;
+    ring.raycastTarget = false;
+    ring.Object().AddComponent<Spinner>().ring = &ring;
     ui.statusText = &Text(Box(object, "Status", {0.5f, 0}, {620, 44}, {0, 120}).Object(), "", 28, Palette::Text);
     ui.playerCountText =
         &Text(Box(object, "Players", {0.5f, 0}, {620, 36}, {0, 80}).Object(), "Players: 0", 26, Palette::Muted);
@@ -347,9 +356,15 @@ void Interface(Scene& scene, NetworkController& manager, UI::Network::NetworkDis
     // The title keeps clear of the top bar at 4:3 and of the tabs at 21:9.
     constexpr float titleTop = -90;
     RectTransform& heading = Box(safe, "Title", {0, 1}, {620, 130}, {LeftEdge, titleTop});
-    Text(heading.Object(), "EXIT ZONE", 120, Palette::Text, TextAnchor::MiddleLeft);
+    // Each line stands on a soft shadow of itself, so that it reads over the sunlit yard as well as the shade.
+    auto shadowed = [](SceneObject& box, const char* text, float size, Color color, float drop) {
+        Label& shadow = Text(box, text, size, Palette::Night.WithAlpha(0.55f), TextAnchor::MiddleLeft);
+        shadow.Rect()->anchoredPosition = {drop, -drop};
+        Text(box, text, size, color, TextAnchor::MiddleLeft);
+    };
+    shadowed(heading.Object(), "EXIT ZONE", 120, Palette::Text, 6);
     RectTransform& tagline = Box(heading.Object(), "Tagline", {0, 0}, {620, 60}, {4, -56});  // slides with it
-    Text(tagline.Object(), "FIGHT TOGETHER. REACH THE EXIT.", 38, Palette::Accent, TextAnchor::MiddleLeft);
+    shadowed(tagline.Object(), "FIGHT TOGETHER. REACH THE EXIT.", 38, Palette::Accent, 3);
     auto& slide = heading.Object().AddComponent<SlideAnimator>();
     slide.startPosition = {LeftEdge, 260};
     slide.endPosition = {LeftEdge, titleTop};

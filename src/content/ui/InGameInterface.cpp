@@ -3,11 +3,12 @@
 #include <string>
 
 #include "content/ui/Adverts.h"
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
-#include "content/ui/StateColors.h"
 #include "content/ui/Styles.h"
+#include "content/ui/Wallet.h"
 #include "core/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -85,6 +86,7 @@ RoundButton ThumbButton(SceneObject& parent, const char* name, const char* contr
     face.Object().AddComponent<StateColors>().entries = {{&icon, Palette::Text, Palette::Muted.WithAlpha(0.7f)},
                                                          {&text, Palette::Text, Palette::Muted.WithAlpha(0.7f)}};
     KeyCap(object, key);
+    object.AddComponent<HeldLook>().face = &faceImage.Object();
     return {object, ring, face};
 }
 
@@ -161,17 +163,18 @@ void AbilityButtons(SceneObject& root) {
 void QuitButton(SceneObject& root) {
     Button& quit =
         MenuButton(root, "Quit", "QUIT", TopRight, {170, 72}, {-Margin, -Margin}, Palette::PanelEdge, nullptr);
+    quit.GetComponentInChildren<Label>()->Rect()->anchoredPosition.x = 18;
+    Icons::Icon(quit.Object(), Icons::Glyph::Power, {0, 0.5f}, 30, {20, 0}, Palette::Muted);
     quit.Object().AddComponent<UI::QuitToMenuButton>().quitButton = &quit;
 }
 
-/// The revive's price: the offer writes the cost into the first label, the word follows it.
+/// The revive's price: the offer writes the cost into the first label, after the diamond's badge.
 Button& DiamondButton(SceneObject& parent) {
     Image& face = Panel(parent, "Revive With Diamonds", Middle, {360, 120}, {-190, 0}, Palette::Accent, 60);
     SceneObject& object = face.Object();
-    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 42}, {-115, 14});
-    Text(cost.Object(), "", 38, Palette::Night, TextAnchor::MiddleRight);
-    RectTransform& unit = Box(object, "Unit", {0.5f, 0}, {200, 42}, {44, 14});
-    Text(unit.Object(), "DIAMONDS", 30, Palette::Night, TextAnchor::MiddleLeft);
+    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 44}, {56, 12});
+    Text(cost.Object(), "", 40, Palette::Text, TextAnchor::MiddleLeft);
+    Wallet::Icon(object, Wallet::Currency::Diamonds, {0.5f, 0}, 42, {-16, 13});  // after the cost: its sign is a label
     RectTransform& word = Box(object, "Word", {0.5f, 1}, {400, 50}, {0, -12});
     Text(word.Object(), "REVIVE", 46, Palette::Text);
     auto& button = object.AddComponent<Button>();

@@ -51,7 +51,7 @@ Template WindowTemplate() {
         window.titleText = &Text(title.Object(), "", 58, Palette::Accent);
         window.messageText = &Text(message.Object(), "", 38, Palette::Text);
         window.closeButton =
-            &MenuButton(panel.Object(), "Close", "X", {1, 1}, {84, 84}, {-56, -56}, Palette::PanelEdge, nullptr);
+            &MenuButton(panel.Object(), "Close", "\u2715", {1, 1}, {84, 84}, {-22, -22}, Palette::PanelEdge, nullptr);
         window.okButton =
             &MenuButton(panel.Object(), "OK", "OK", {0.5f, 0}, {300, 100}, {0, 75}, Palette::Accent, nullptr);
         auto& animator = root.AddComponent<PopupAnimator>();

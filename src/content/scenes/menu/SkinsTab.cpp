@@ -8,7 +8,7 @@
 #include "content/characters/GameLayers.h"
 #include "content/scenes/menu/MenuTabs.h"
 #include "content/ui/Palette.h"
-#include "content/ui/StateColors.h"
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/Styles.h"
 #include "content/ui/Wallet.h"
 #include "engine/animation/Animator.h"

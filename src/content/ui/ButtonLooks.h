@@ -7,6 +7,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 
+/// How buttons show their state beyond their own tint: the colours of their words and signs, a price sign
+/// that comes and goes with its number, a thumb button sunk while held.
 namespace Content {
 
 /// Colours graphics by whether the button on its object can be pressed: a tab's caption reads dark on the lit
@@ -29,6 +31,16 @@ class ShownWith : public Component {
 public:
     Ref<Graphic> leader;
     std::vector<Ref<Graphic>> graphics;
+
+protected:
+    void OnLateFrame() override;
+};
+
+/// Sinks a thumb button's face while a finger holds it, as a key goes down under a press.
+class HeldLook : public Component {
+public:
+    Ref<SceneObject> face;
+    float heldScale = 0.9f;
 
 protected:
     void OnLateFrame() override;

@@ -1,4 +1,4 @@
-#include "content/ui/StateColors.h"
+#include "content/ui/ButtonLooks.h"
 
 #include "engine/scene/SceneObject.h"
 
@@ -15,6 +15,13 @@ void ShownWith::OnLateFrame() {
     const bool shown = leader && leader->Enabled();
     for (const Ref<Graphic>& graphic : graphics)
         if (graphic) graphic->SetEnabled(shown);
+}
+
+void HeldLook::OnLateFrame() {
+    auto* button = GetComponent<OnScreenButton>();
+    if (!face || !button) return;
+    const float scale = button->IsHeld() ? heldScale : 1;
+    face->SetLocalScale({scale, scale, scale});
 }
 
 }  // namespace Content

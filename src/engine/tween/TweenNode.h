@@ -30,7 +30,6 @@ public:
     bool Stepped() const { return stepped_; }
     /// Held by a sequence, which steps it; the runner drops it from its own list.
     bool Nested() const { return nested_; }
-    bool RealTime() const { return realTime_; }
     const Tracked* Owner() const { return owner_; }
     /// The loop count as set: -1 for endless, never 0.
     int Loops() const { return loops_; }

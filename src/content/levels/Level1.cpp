@@ -325,6 +325,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     // The exit: a glowing pad under a beacon at the end of the bay.
     const Vector3 exitAt{0, 0, 123};
     Props::ExitPad(scene, exitAt);
+    ExitArch(scene, exitAt + Vector3{0, 0, -2.6f}, 7, Palette::Teal);
     Beacon(scene, exitAt + Vector3{4.5f, 0, 3}, Palette::Teal);
     SceneObject& exit = scene.AddObject("Exit");
     exit.SetPosition(exitAt + Vector3{0, 1, 0});

@@ -1,167 +1,14 @@
+#include "game/PlayThrough.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <set>
-#include <typeinfo>
 
-#include "characters/spawning/NetworkEnemySpawner.h"
-#include "characters/states/IState.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "characters/weapons/WeaponSelector.h"
-#include "content/Scenes.h"
-#include "core/flow/GameManager.h"
-#include "engine/navigation/Navigation.h"
-#include "engine/ui/Controls.h"
-#include "game/ScriptedPlayer.h"
-#include "progression/ScriptedPlatform.h"
 #include "progression/ads/WatchAdButton.h"
-#include "progression/save/CloudSaveManager.h"
-#include "progression/wallet/Offers.h"
-#include "session/hud/HUDWidgets.h"
-#include "session/network/NetworkUI.h"
-#include "session/ui/QuitToMenuButton.h"
-#include "support/NetworkRig.h"
 
 namespace {
-
-/// Devices that run the real game, menu and Level 1, with local stand-ins for the outside services; each
-/// plays through the gamepad only.
-class PlayThrough : public ::testing::Test {
-public:
-    /// EZ_PLAY_SEED plays the same games with other random draws (where enemies land, idle variants).
-    PlayThrough() {
-        if (const char* seed = std::getenv("EZ_PLAY_SEED")) {
-            rig.deviceSeedBase = std::strtoull(seed, nullptr, 10) * 100;
-        }
-    }
-
-    struct Player {
-        TestApp* app;
-        std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
-        std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
-        ScriptedPlayer bot;
-        std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
-        bool localAds = false;                                      ///< it shows the game's own advert cards
-    };
-
-    /// A device on the menu, signed in; `prepare` can fill its saved game first.
-    Player& AddPlayer(const std::function<void(Player&)>& prepare = {}) {
-        players.push_back(std::make_unique<Player>());
-        Player& p = *players.back();
-        if (prepare) prepare(p);
-        p.account->signedIn = true;
-        p.account->displayName = "Player " + std::to_string(players.size());
-        TestApp& t = rig.Add(Content::BuildList(), [&p](TestApp&) {
-            auto& services = PlatformServices::Current();
-            services.account = p.account;
-            services.cloud = p.cloud;
-            if (p.localAds) services.ads = PlatformServices::Local().ads;
-        });
-        p.app = &t;
-        p.bot.route = Level1Route();
-        rig.RunFor(1);
-        return p;
-    }
-
-    /// Whether the menu's bonus-coin offer is up, and the earnings it offers to triple.
-    static std::pair<bool, std::int64_t> BonusOffer(Player& p) {
-        return p.app->In([] {
-            auto* offer = FindObjectOfType<General::BonusCoinOffer>(true);
-            return std::pair{offer && offer->Object().ActiveInHierarchy(),
-                             CloudSaveManager::Instance()->GetSessionEarnings()};
-        });
-    }
-    static void Host(Player& p) {
-        p.app->In([] {
-            auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
-            ui->hostButton->onClick.Raise();
-        });
-    }
-    static void Join(Player& p) {
-        p.app->In([] {
-            auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
-            ui->clientButton->onClick.Raise();
-        });
-    }
-    /// One device hosts, the other joins by the menu's buttons; whether the joiner arrived in the level.
-    bool HostAndJoin(Player& host, Player& joiner) {
-        Host(host);
-        rig.RunFor(2);
-        Join(joiner);
-        return PlayUntil(10, [&] { return Scene(joiner) == "Level 1"; });
-    }
-    static std::string Scene(Player& p) {
-        return p.app->In([] { return Application::Current().ActiveScene().Name(); });
-    }
-    static GameData Record(Player& p) {
-        return p.app->In([] { return CloudSaveManager::Instance()->GetCurrentGameData(); });
-    }
-
-    /// Runs every device, each bot playing, until `done` holds or `seconds` of game time have passed;
-    /// every few seconds checks that each living enemy stands where a shot can reach it.
-    bool PlayUntil(double seconds, const std::function<bool()>& done) {
-        for (int frame = 0; frame < seconds * 60; ++frame) {
-            for (auto& p : players) p->app->In([&] { p->bot.Play(); });
-            rig.Frames(1);
-            if (frame % 180 == 0) CheckEnemiesReachable();
-            if (frame % 30 == 0) CheckTheDeadAreRemoved(frame / 60.0);
-            if (frame % 60 == 0 && getenv("EZ_TRACE"))
-                for (auto& p : players)
-                    p->app->In([&] {
-                        auto* self = ScriptedPlayer::Own();
-                        if (!self) {
-                            printf("t=%d %s no character\n", frame / 60,
-                                   Application::Current().ActiveScene().Name().c_str());
-                            return;
-                        }
-                        auto at = self->Object().Position();
-                        auto* h = self->GetComponent<Character::HealthSystem>();
-                        printf("t=%d at %.1f,%.1f,%.1f hp %d enemies %zu state %s\n", frame / 60, at.x, at.y, at.z,
-                               h->NetworkCurrentHealth(), ScriptedPlayer::Enemies().size(),
-                               typeid(*self->CurrentState()).name());
-                    });
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    void CheckEnemiesReachable() {
-        for (auto& p : players)
-            p->app->In([&] {
-                if (!Navigation::HasMesh()) return;
-                for (auto* enemy : ScriptedPlayer::Enemies()) {
-                    const Vector3 at = enemy->Object().Position();
-                    if (at.y > 1.5f) continue;  // still dropping in
-                    Vector3 onMesh;
-                    EXPECT_TRUE(Navigation::SamplePosition(at, onMesh, 1.5f))
-                        << enemy->Object().Name() << " stands off the ground at " << at.x << "," << at.y << "," << at.z;
-                }
-            });
-    }
-
-    /// A fallen enemy is removed from every peer some seconds after its death.
-    void CheckTheDeadAreRemoved(double now) {
-        for (auto& p : players)
-            p->app->In([&] {
-                std::map<const Character::CharacterBasic*, double> stillThere;
-                for (auto* c : FindObjectsOfType<Character::CharacterBasic>()) {
-                    auto* h = c->GetComponent<Character::HealthSystem>();
-                    if (c->characterType == Character::CharacterType::Player || !h || !h->NetworkIsDead()) continue;
-                    const auto seen = p->fallen.find(c);
-                    const double since = seen == p->fallen.end() ? now : seen->second;
-                    EXPECT_LT(now - since, 9)
-                        << c->Object().Name() << " lies there for good";  // 5 s in its ragdoll, then 3
-                    stillThere[c] = since;
-                }
-                p->fallen = std::move(stillThere);
-            });
-    }
-
-    NetworkRig rig;
-    std::vector<std::unique_ptr<Player>> players;
-};
 
 TEST_F(PlayThrough, AlonePlayerWinsLevelOneAndComesBackRicher) {
     Player& p = AddPlayer();
@@ -268,14 +115,6 @@ TEST_F(PlayThrough, TwoPlayersFindEachOtherFightThroughTogetherAndBothComeBack) 
     EXPECT_GT(Record(client).money, 0) << "the client earns by the damage it deals";
 }
 
-/// Whether the second-chance panel is up on this device.
-bool OfferShown(PlayThrough::Player& p) {
-    return p.app->In([] {
-        auto* offer = FindObjectOfType<UI::PlayerHUD::SecondChanceOffer>(true);
-        return offer && offer->secondChanceUI && offer->secondChanceUI->ActiveInHierarchy();
-    });
-}
-
 TEST_F(PlayThrough, APlayerWhoStandsStillFallsIsOfferedASecondChanceAndLosesWhenItRunsOut) {
     Player& p = AddPlayer();
     p.bot.moves = p.bot.fights = false;
@@ -333,22 +172,6 @@ TEST_F(PlayThrough, AFallenTeamMateIsRevivedOnceTheWayIsClear) {
     EXPECT_TRUE(PlayUntil(90, [&] { return !down(); })) << "nobody revived the client";
     EXPECT_EQ(Record(host).revives, 1);
     EXPECT_EQ(Record(client).revives, 0);
-}
-
-/// Presses the in-level quit button on this device.
-void Quit(PlayThrough::Player& p) {
-    p.app->In([] { FindObjectOfType<UI::QuitToMenuButton>()->GetComponent<Button>()->onClick.Raise(); });
-}
-
-/// The gates standing on this device.
-std::vector<std::string> StandingGates(PlayThrough::Player& p) {
-    return p.app->In([] {
-        std::vector<std::string> standing;
-        for (const char* gate : {"Yard Gate", "Alley Gate", "Quarry Gate", "Sawmill Gate"})
-            if (SceneObject* o = Application::Current().FindObject(gate); o && o->ActiveSelf())
-                standing.push_back(gate);
-        return standing;
-    });
 }
 
 TEST_F(PlayThrough, AClientThatQuitsLeavesTheHostPlayingAndALateJoinerFindsTheClearedGatesOpen) {

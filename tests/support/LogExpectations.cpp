@@ -20,7 +20,7 @@ void LogExpectations::Verify() {
         const auto& line = lines[verified_];
         if (line.level == LogLevel::Error && !Take(expectedErrors_, line.text))
             ADD_FAILURE() << "unexpected error logged: " << line.text;
-        if (line.level == LogLevel::Warning && !Take(expectedWarnings_, line.text))
+        if (line.level == LogLevel::Warning && !Take(expectedWarnings_, line.text) && !warningsAllowed_)
             ADD_FAILURE() << "unexpected warning logged: " << line.text;
     }
     for (const auto& e : expectedErrors_) ADD_FAILURE() << "expected error never logged: " << e;

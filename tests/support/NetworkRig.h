@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/net/MemoryTransport.h"
@@ -10,8 +11,8 @@
 #include "support/TestApp.h"
 
 /// Several devices on one in-memory network, stepped together frame by frame: a host and its clients in
-/// one test. Device n has the address 10.0.0.n for discovery. Set the link's delay, jitter and loss on
-/// `network`.
+/// one test. Device n has the address 10.0.0.n. Set the link's delay, jitter and loss on `network`; a device
+/// can be cut off from the others, or killed: cut off for good and never stepped again.
 class NetworkRig {
 public:
     explicit NetworkRig(std::uint64_t seed = 7) : network(seed) {}
@@ -27,11 +28,13 @@ public:
         apps.push_back(std::make_unique<TestApp>(std::move(scenes), deviceSeedBase + apps.size() + 1));
         TestApp& t = *apps.back();
         FakeClock* clock = &t.clock();
-        // A device that joins later starts at the network's time, or what reaches it would wait for its clock.
-        if (apps.size() > 1) clock->Advance(apps.front()->clock().Now() - clock->Now());
+        // A device that joins later starts at the network's time, or what reaches it would wait for its clock;
+        // that is the latest clock, as a killed device's stands still.
+        for (auto& other : apps)
+            if (other->clock().Now() > clock->Now()) clock->Advance(other->clock().Now() - clock->Now());
         auto& devices = NetworkDevices::Of(t.app());
-        devices.makeTransport = [this, clock] { return network.MakeTransport(*clock); };
         const auto address = MemoryNetwork::Subnet + static_cast<std::uint32_t>(apps.size());
+        devices.makeTransport = [this, clock, address] { return network.MakeTransport(*clock, address); };
         devices.makeDatagramSocket = [this, address] { return network.MakeDatagramSocket(address); };
         devices.listInterfaces = [address] { return MemoryNetwork::Interfaces(address); };
         if (prepare) prepare(t);
@@ -39,14 +42,29 @@ public:
         return t;
     }
 
-    /// Every device runs `count` frames, in turn within each frame; `skip` stands still (switched off).
+    /// Every device runs `count` frames, in turn within each frame; `skip` stands still (switched off), and
+    /// so does a killed device.
     void Frames(int count, double seconds = 1.0 / 60, TestApp* skip = nullptr) {
         for (int i = 0; i < count; ++i)
             for (auto& t : apps)
-                if (t.get() != skip) t->Frame(seconds);
+                if (t.get() != skip && !killed_.count(t.get())) t->Frame(seconds);
     }
     void RunFor(double seconds, TestApp* skip = nullptr) {
         Frames(static_cast<int>(seconds * 60 + 0.5), 1.0 / 60, skip);
+    }
+
+    /// The device's address on the network.
+    std::uint32_t Address(const TestApp& t) const {
+        for (std::size_t i = 0; i < apps.size(); ++i)
+            if (apps[i].get() == &t) return MemoryNetwork::Subnet + static_cast<std::uint32_t>(i + 1);
+        return 0;
+    }
+    /// Its messages stop both ways until it is let back.
+    void CutOff(TestApp& t, bool cut = true) { network.CutOff(Address(t), cut); }
+    /// It vanishes without a word: nothing more goes to or from it, and it runs no more frames.
+    void Kill(TestApp& t) {
+        CutOff(t);
+        killed_.insert(&t);
     }
 
     /// Runs `body` with the device's network controller, that device running.
@@ -60,4 +78,7 @@ public:
     /// Device n draws its random numbers from seed `deviceSeedBase` + n.
     std::uint64_t deviceSeedBase = 0;
     std::vector<std::unique_ptr<TestApp>> apps;
+
+private:
+    std::set<const TestApp*> killed_;
 };

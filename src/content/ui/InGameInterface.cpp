@@ -3,8 +3,10 @@
 #include <string>
 
 #include "content/ui/Adverts.h"
+#include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
+#include "content/ui/StateColors.h"
 #include "content/ui/Styles.h"
 #include "core/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
@@ -61,8 +63,8 @@ struct RoundButton {
     Image& ring;
     Button& face;
 };
-RoundButton ThumbButton(SceneObject& parent, const char* name, const char* control, const char* word,
-                        const std::string& key, Color color, float size, Vector2 anchor, Vector2 at) {
+RoundButton ThumbButton(SceneObject& parent, const char* name, const char* control, Icons::Glyph glyph,
+                        const char* word, const std::string& key, Color color, float size, Vector2 anchor, Vector2 at) {
     SceneObject& object = Centred(parent, name, anchor, {size, size}, at).Object();
     object.AddComponent<Image>().color = Color{0, 0, 0, 0};
     object.AddComponent<OnScreenButton>().control = control;
@@ -75,8 +77,13 @@ RoundButton ThumbButton(SceneObject& parent, const char* name, const char* contr
     faceImage.fillOrigin = 2;
     auto& face = faceImage.Object().AddComponent<Button>();
     face.targetGraphic = &faceImage;
-    RectTransform& caption = Box(object, "Caption", Middle, {inner, 40}, {0, 8});
-    Text(caption.Object(), word, size * 0.16f, Palette::Text);
+    Image& icon = Icons::Icon(object, glyph, Middle, size * 0.36f, {0, size * 0.1f}, Palette::Text);
+    RectTransform& caption = Box(object, "Caption", Middle, {inner, size * 0.16f}, {0, -size * 0.17f});
+    Label& text = Text(caption.Object(), word, size * 0.14f, Palette::Text);
+    text.wrap = false;
+    // The sign and the name fade with the face while the action cannot be used.
+    face.Object().AddComponent<StateColors>().entries = {{&icon, Palette::Text, Palette::Muted.WithAlpha(0.7f)},
+                                                         {&text, Palette::Text, Palette::Muted.WithAlpha(0.7f)}};
     KeyCap(object, key);
     return {object, ring, face};
 }
@@ -99,8 +106,11 @@ void Stick(SceneObject& parent, const char* name, const char* control, Vector2 a
 }
 
 void HealthBarAt(SceneObject& root) {
-    Image& frame = Decoration(Panel(root, "Health Bar", TopLeft, {560, 44}, {Margin, -Margin}, Track, 22));
-    Image& fill = Decoration(Panel(frame.Object(), "Health Fill", Middle, {546, 30}, {}, Palette::Teal, 15));
+    // Short enough that a toast between it and the quit button never covers it, from 4:3 on.
+    constexpr Vector2 size{420, 44};
+    Image& frame = Decoration(Panel(root, "Health Bar", TopLeft, size, {Margin, -Margin}, Track, 22));
+    Image& fill =
+        Decoration(Panel(frame.Object(), "Health Fill", Middle, size - Vector2{14, 14}, {}, Palette::Teal, 15));
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
     frame.Object().AddComponent<HealthBar>().healthBarImage = &fill;
@@ -122,27 +132,28 @@ void DashPips(SceneObject& root) {
 }
 
 void AbilityButtons(SceneObject& root) {
-    auto akimbo =
-        ThumbButton(root, "Akimbo", "Akimbo", "AKIMBO", "Q", Palette::Violet, AbilitySize, BottomRight, AkimboAt);
+    auto akimbo = ThumbButton(root, "Akimbo", "Akimbo", Icons::Glyph::Akimbo, "AKIMBO", "Q", Palette::Violet,
+                              AbilitySize, BottomRight, AkimboAt);
     auto& a = akimbo.object.AddComponent<AkimboButton>();
     a.akimboButtonBackground = &akimbo.ring;
     a.akimboButtonIcon = &akimbo.face;
 
-    auto special = ThumbButton(root, "Special", "Special", "SPECIAL", "SHIFT", Palette::Accent, AbilitySize,
-                               BottomRight, SpecialAt);
+    auto special = ThumbButton(root, "Special", "Special", Icons::Glyph::Special, "SPECIAL", "SHIFT", Palette::Accent,
+                               AbilitySize, BottomRight, SpecialAt);
     auto& s = special.object.AddComponent<SpecialAttackButton>();
     s.specialAttackButtonBackground = &special.ring;
     s.specialAttackButtonIcon = &special.face;
 
-    auto dash = ThumbButton(root, "Dash", "Dash", "DASH", "SPACE", Palette::Teal, DashSize, BottomRight, DashAt);
+    auto dash = ThumbButton(root, "Dash", "Dash", Icons::Glyph::Dash, "DASH", "SPACE", Palette::Teal, DashSize,
+                            BottomRight, DashAt);
     auto& d = dash.object.AddComponent<DashButton>();
     d.dashButtonBackground = &dash.ring;
     d.dashButtonIcon = &dash.face;
 
     // Shown only while a fallen team-mate is in reach; its holder polls for that.
     RectTransform& holder = Centred(root, "Revive Holder", BottomRight, {AbilitySize, AbilitySize}, ReviveAt);
-    auto revive =
-        ThumbButton(holder.Object(), "Revive", "Revive", "REVIVE", "E", Palette::Mint, AbilitySize, Middle, {});
+    auto revive = ThumbButton(holder.Object(), "Revive", "Revive", Icons::Glyph::Revive, "REVIVE", "E", Palette::Mint,
+                              AbilitySize, Middle, {});
     revive.object.SetActive(false);
     holder.Object().AddComponent<ReviveButton>().buttonBackground = &revive.object;
 }
@@ -229,7 +240,8 @@ void LevelInterface(Scene& scene) {
     auto& hud = scene.AddObject("HUDManager").AddComponent<HUDManager>();
     hud.inGameUITemplate = InGameInterface();
     hud.safeArea = &safe;
-    PopupServices(scene);
+    // Toasts come at the top, between the health bar and the quit button, above every thumb control.
+    PopupServices(scene, {{0.5f, 1}, {0, -110}, 720});
 }
 
 }  // namespace Content

@@ -1,8 +1,10 @@
 #include "engine/net/MemoryTransport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -15,10 +17,11 @@ class MemoryDatagramSocket;
 struct MemoryNetwork::State {
     RandomSource random;
     LinkConditions conditions;
-    std::map<std::uint16_t, MemoryEndpoint*> servers;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, MemoryEndpoint*> servers;  ///< by device address and port
     std::map<int, MemoryEndpoint*> endpoints;
     int nextEndpoint = 1;
     std::vector<MemoryDatagramSocket*> sockets;
+    std::set<std::uint32_t> cutOff;
 
     explicit State(std::uint64_t seed) : random(seed) {}
     MemoryEndpoint* Find(int id) {
@@ -27,6 +30,7 @@ struct MemoryNetwork::State {
     }
     double Latency() { return conditions.delay + conditions.jitter * static_cast<double>(random.Value()); }
     bool Lost() { return conditions.loss > 0 && static_cast<double>(random.Value()) < conditions.loss; }
+    bool Reaches(std::uint32_t from, std::uint32_t to) const { return !cutOff.count(from) && !cutOff.count(to); }
 };
 
 namespace {
@@ -45,8 +49,8 @@ struct Link {
 
 class MemoryEndpoint : public Transport {
 public:
-    MemoryEndpoint(std::shared_ptr<MemoryNetwork::State> state, const Clock& clock)
-        : state_(std::move(state)), clock_(&clock), id_(state_->nextEndpoint++) {
+    MemoryEndpoint(std::shared_ptr<MemoryNetwork::State> state, const Clock& clock, std::uint32_t address)
+        : state_(std::move(state)), clock_(&clock), id_(state_->nextEndpoint++), address_(address) {
         state_->endpoints[id_] = this;
     }
     ~MemoryEndpoint() override {
@@ -56,18 +60,19 @@ public:
     }
 
     bool StartServer(const std::string&, std::uint16_t port) override {
-        if (state_->servers.count(port)) {
+        if (state_->servers.count({address_, port})) {
             failure_ = "port " + std::to_string(port) + " is already in use";
             return false;
         }
-        state_->servers[port] = this;
+        state_->servers[{address_, port}] = this;
         port_ = port;
         return true;
     }
 
-    bool StartClient(const std::string&, std::uint16_t port, double connectTimeout) override {
+    bool StartClient(const std::string& address, std::uint16_t port, double connectTimeout) override {
         connecting_ = true;
         requested_ = false;
+        connectAddress_ = OnSubnet(address);
         connectPort_ = port;
         connectDeadline_ = clock_->Now() + connectTimeout;
         return true;
@@ -131,8 +136,29 @@ public:
 
 private:
     void Unlisten() {
-        if (port_ && state_->servers.count(*port_) && state_->servers[*port_] == this) state_->servers.erase(*port_);
+        if (port_) {
+            auto found = state_->servers.find({address_, *port_});
+            if (found != state_->servers.end() && found->second == this) state_->servers.erase(found);
+        }
         port_.reset();
+    }
+
+    /// The subnet device that a dotted address names, or 0 for any other address.
+    static std::uint32_t OnSubnet(const std::string& address) {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        char extra = 0;
+        if (std::sscanf(address.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &extra) != 4 || a > 255 || b > 255 ||
+            c > 255 || d > 255)
+            return 0;
+        const std::uint32_t value = a << 24 | b << 16 | c << 8 | d;
+        return (value & MemoryNetwork::SubnetMask) == MemoryNetwork::Subnet ? value : 0;
+    }
+
+    /// The endpoint listening where this client connects, if any.
+    MemoryEndpoint* Server() const {
+        for (auto& [where, server] : state_->servers)
+            if (where.second == connectPort_ && (connectAddress_ == 0 || where.first == connectAddress_)) return server;
+        return nullptr;
     }
 
     void TryConnect(double now) {
@@ -145,17 +171,18 @@ private:
             Push(now, std::move(event));
             return;
         }
-        auto server = state_->servers.find(connectPort_);
-        if (server == state_->servers.end()) return;  // nobody listens yet: keep trying
+        MemoryEndpoint* server = Server();
+        // Nobody listens yet, or the way there is cut: keep trying.
+        if (!server || !state_->Reaches(address_, server->address_)) return;
         requested_ = true;
         double at = now + state_->Latency();
         while (state_->Lost()) at += 2 * state_->conditions.delay + 0.1;
-        const LinkId there = server->second->Accept(id_, 0);
-        links_[0] = Link{server->second->id_, there, 0};
+        const LinkId there = server->Accept(id_, 0);
+        links_[0] = Link{server->id_, there, 0};
         TransportEvent accepted;
         accepted.kind = TransportEvent::Kind::Connected;
         accepted.link = there;
-        server->second->Push(at, std::move(accepted));
+        server->Push(at, std::move(accepted));
         double back = at + state_->Latency();
         while (state_->Lost()) back += 2 * state_->conditions.delay + 0.1;
         TransportEvent connected;
@@ -175,7 +202,7 @@ private:
         } else if (state_->Lost()) {
             return;
         }
-        if (!remote) return;
+        if (!remote || !state_->Reaches(address_, remote->address_)) return;
         event.link = link.remoteLink;
         remote->Push(at, std::move(event));
     }
@@ -183,6 +210,7 @@ private:
     std::shared_ptr<MemoryNetwork::State> state_;
     const Clock* clock_;
     int id_;
+    std::uint32_t address_;
     std::optional<std::uint16_t> port_;
     std::map<LinkId, Link> links_;
     LinkId nextLink_ = 1;
@@ -190,6 +218,7 @@ private:
     std::uint64_t order_ = 0;
     bool connecting_ = false;
     bool requested_ = false;
+    std::uint32_t connectAddress_ = 0;
     std::uint16_t connectPort_ = 0;
     double connectDeadline_ = 0;
     std::string failure_;
@@ -202,8 +231,16 @@ MemoryNetwork::~MemoryNetwork() = default;
 
 void MemoryNetwork::SetConditions(LinkConditions conditions) { state_->conditions = conditions; }
 
-std::unique_ptr<Transport> MemoryNetwork::MakeTransport(const Clock& clock) {
-    return std::make_unique<MemoryEndpoint>(state_, clock);
+std::unique_ptr<Transport> MemoryNetwork::MakeTransport(const Clock& clock, std::uint32_t address) {
+    return std::make_unique<MemoryEndpoint>(state_, clock, address);
+}
+
+void MemoryNetwork::CutOff(std::uint32_t address, bool cut) {
+    if (cut) {
+        state_->cutOff.insert(address);
+    } else {
+        state_->cutOff.erase(address);
+    }
 }
 
 namespace {
@@ -230,7 +267,8 @@ public:
         if (toAll && !broadcast_) throw SocketError("AccessDenied", "broadcast not enabled");
         if (!sourcePort_) sourcePort_ = nextSourcePort_++;
         for (MemoryDatagramSocket* socket : state_->sockets)
-            if (socket->port_ == to.port && (toAll || socket->address_ == to.address))
+            if (socket->port_ == to.port && (toAll || socket->address_ == to.address) &&
+                state_->Reaches(address_, socket->address_))
                 socket->inbox_.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
                                           Endpoint4{address_, port_ ? port_ : sourcePort_}});
         return bytes.size();

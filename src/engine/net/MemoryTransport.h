@@ -17,6 +17,7 @@ struct LinkConditions {
 /// A network inside one process, for several devices in one test. Messages arrive after the set delay as
 /// the receiving device's clock sees it, so fake clocks step it; the same seed gives the same losses. A
 /// transport that is destroyed without a shutdown simply falls silent, like a device that was switched off.
+/// Each device has its own address and so its own ports; a device can be cut off, as if its cable were pulled.
 class MemoryNetwork {
 public:
     explicit MemoryNetwork(std::uint64_t seed = 1);
@@ -25,8 +26,14 @@ public:
     MemoryNetwork& operator=(const MemoryNetwork&) = delete;
 
     void SetConditions(LinkConditions conditions);
-    /// A transport for one device, which reads the time from `clock`.
-    std::unique_ptr<Transport> MakeTransport(const Clock& clock);
+    /// A transport for the device at `address`, which reads the time from `clock`. A client reaches the
+    /// server at the address it names when that is a device on the subnet, and otherwise (loopback, a name)
+    /// the one listening on the port; a transport made without an address shares one set of ports with all
+    /// the others made so.
+    std::unique_ptr<Transport> MakeTransport(const Clock& clock, std::uint32_t address = 0);
+    /// While cut off, nothing the device at `address` sends reaches anyone and nothing reaches it: messages,
+    /// connection attempts and datagrams alike, the reliable stream's included, as they would on a pulled cable.
+    void CutOff(std::uint32_t address, bool cut = true);
 
     /// A datagram socket of the device at `address` on this network's one subnet (10.0.0.0/24). A datagram
     /// to the subnet's or the limited broadcast address reaches every socket bound to its port, the

@@ -68,7 +68,8 @@ bool NetworkController::StartClient() { return Begin(Role::Client); }
 bool NetworkController::Begin(Role role) {
     const char* what = role == Role::Host ? "host" : "client";
     if (role_ != Role::None) {
-        Log::Error("[Network] Cannot start the {}: a session is already running", what);
+        // The caller's slip, not a failure: the running session goes on untouched.
+        Log::Warning("[Network] Cannot start the {}: a session is already running", what);
         return false;
     }
     auto transport = NetworkDevices::Current().makeTransport();

@@ -91,6 +91,9 @@ void NetworkController::HandleMessage(Peer& from, std::uint8_t type, std::span<c
         }
     }
 
+    // On a lossy link the host's poses can overtake its welcome, which the reliable stream is still resending:
+    // of no use yet, and no offence.
+    if (!welcomed_ && type == Unreliable) return;
     if (!welcomed_ && type != Welcome && type != Refuse && type != Ping) {
         Reject(from.id, "a message before the welcome");
         return;

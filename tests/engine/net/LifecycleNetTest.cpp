@@ -153,6 +153,10 @@ TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost
     Connect(rig, host, {});
     EXPECT_EQ(onClient.lines, (std::vector<std::string>{"connected 1"}));
 
+    // A second program on the host's own device finds the port taken.
+    NetworkDevices::Of(rival.app()).makeTransport = [&rig, &rival, at = rig.Address(host)] {
+        return rig.network.MakeTransport(rival.clock(), at);
+    };
     rival.log().ExpectError("Cannot start the host");
     EXPECT_FALSE(NetRig::Net(rival, [](NetworkController& n) { return n.StartHost(); }));
     EXPECT_FALSE(NetRig::Net(rival, [](NetworkController& n) { return n.IsListening(); }));
@@ -178,4 +182,49 @@ TEST(NetSession, ALateJoinerEndsTheSceneObjectsThatTheHostNoLongerHas) {
     rig.RunFor(1);
     EXPECT_TRUE(NetRig::Find(late, "Door")->IsSpawned());
     EXPECT_EQ(NetRig::Find(late, "Lever"), nullptr);
+}
+
+TEST(NetSession, ACutOffPeerIsLostOnBothSidesAndEachCanHostAgainOnItsOwnAddress) {
+    Notices onHost, onClient;
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& client = rig.Add();
+    TestApp& third = rig.Add();
+    onHost.Watch(host);
+    onClient.Watch(client);
+    Connect(rig, host, {&client});
+    onHost.lines.clear();
+    onClient.lines.clear();
+
+    rig.CutOff(client);
+    rig.RunFor(4.9);
+    EXPECT_TRUE(onHost.lines.empty() && onClient.lines.empty()) << "both wait out the silence";
+    rig.RunFor(3);
+    EXPECT_EQ(onHost.lines, (std::vector<std::string>{"disconnected 1"}));
+    EXPECT_EQ(onClient.lines, (std::vector<std::string>{"disconnected 1", "stopped"}));
+
+    // Still cut off, the client hosts on its own device; the third device reaches it by its address, and
+    // not while the cable is out.
+    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
+    NetRig::Net(third, [](NetworkController& n) { n.SetConnection("10.0.0.2", 7777); });
+    ASSERT_TRUE(NetRig::Net(third, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(2);
+    EXPECT_FALSE(NetRig::Net(third, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    rig.CutOff(client, false);
+    rig.RunFor(2);
+    EXPECT_TRUE(NetRig::Net(third, [](NetworkController& n) { return n.IsConnectedClient(); }));
+    EXPECT_EQ(NetRig::Net(client, [](NetworkController& n) { return n.ConnectedClients().size(); }), 2u);
+    EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 1u);
+
+    // Datagrams do not cross a pulled cable either.
+    auto sender = rig.network.MakeDatagramSocket(rig.Address(host));
+    auto listener = rig.network.MakeDatagramSocket(rig.Address(third));
+    listener->Bind(0, 47777);
+    const std::vector<std::uint8_t> hello{1, 2, 3};
+    rig.CutOff(host);
+    sender->SendTo(hello, {rig.Address(third), 47777});
+    EXPECT_FALSE(listener->Pending());
+    rig.CutOff(host, false);
+    sender->SendTo(hello, {rig.Address(third), 47777});
+    EXPECT_TRUE(listener->Pending());
 }

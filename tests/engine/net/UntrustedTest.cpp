@@ -55,18 +55,20 @@ Writer WelcomeBody() {
     return w;
 }
 
-/// A host that speaks the protocol by hand, to one client that it has welcomed as client 1.
+/// A host that speaks the protocol by hand, to one client that it has welcomed as client 1 (unless told not to).
 struct RawHost {
     std::unique_ptr<Transport> link;
     LinkId client = 0;
 
-    RawHost(NetRig& rig, TestApp& lender, TestApp& joining) : link(rig.network.MakeTransport(lender.clock())) {
+    RawHost(NetRig& rig, TestApp& lender, TestApp& joining, bool welcome = true)
+        : link(rig.network.MakeTransport(lender.clock())) {
         EXPECT_TRUE(link->StartServer("0.0.0.0", 7777));
         EXPECT_TRUE(NetRig::Net(joining, [](NetworkController& n) { return n.StartClient(); }));
         rig.RunFor(0.3);
         TransportEvent e;
         while (link->Poll(e))
             if (e.kind == TransportEvent::Kind::Connected) client = e.link;
+        if (!welcome) return;
         Send(Frame(Welcome, WelcomeBody()));
         rig.RunFor(0.3);
     }
@@ -333,6 +335,23 @@ TEST(Untrusted, AClientDropsWhatNoSoundHostWouldSend) {
     rig.RunFor(0.5);
     ASSERT_EQ(NetRig::Probes(client).size(), 1u);
     EXPECT_EQ(NetRig::Probes(client)[0]->speed, 1);
+}
+
+TEST(Untrusted, BeforeItsWelcomeAClientPassesOverPosesQuietlyAndDropsAnythingElseWithALine) {
+    NetRig rig;
+    TestApp& client = rig.Add();
+    TestApp& lender = rig.Add();
+    RawHost raw(rig, lender, client, false);
+    raw.Send(Frame(Unreliable, Body({5, 0})), Delivery::Unreliable);  // overtook the welcome
+    rig.RunFor(0.3);
+    Writer despawn = Body({5});
+    despawn.U8(1);
+    client.log().ExpectWarning("a message before the welcome");
+    raw.Send(Frame(Despawn, despawn));
+    rig.RunFor(0.3);
+    raw.Send(Frame(Welcome, WelcomeBody()));
+    rig.RunFor(0.3);
+    EXPECT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.IsConnectedClient(); }));
 }
 
 // Damaged copies of a sound host's messages: the client keeps running, and logs nothing but drops.

@@ -180,7 +180,7 @@ void main() {
     }
     if (uBloomIntensity > 0.0) color += texture(uBloom, uv).rgb * uBloomIntensity;
     if (uVignette > 0.0) {
-        float v = smoothstep(0.25, 0.8, length(c * vec2(uAspect * 0.75, 1.0)) * 1.2);
+        float v = smoothstep(0.35, 1.05, length(c * vec2(uAspect, 1.0)));
         color = mix(color, uVignetteColor, clamp(v * uVignette, 0.0, 1.0));
     }
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) color = vec3(0.0);

@@ -19,10 +19,15 @@ struct Stop {
     const char* name;
     Vector3 at;
     int enemies;
+    int every;  ///< frames between pictures
 };
 
-constexpr Stop Stops[] = {{"yard", {0, 0, 8}, 5},     {"alley", {0, 0, 42}, 6},   {"quarry", {-4, 0, 68}, 6},
-                          {"sawmill", {0, 0, 96}, 6}, {"exit", {0, 0, 118}, 0}};
+// The yard is pictured often, so that the dashes, special shots, akimbo and hits of its fight are caught.
+constexpr Stop Stops[] = {{"yard", {0, 0, 8}, 6, 15},
+                          {"alley", {0, 0, 42}, 6, 90},
+                          {"quarry", {-4, 0, 68}, 6, 90},
+                          {"sawmill", {0, 0, 96}, 6, 90},
+                          {"exit", {0, 0, 119}, 0, 90}};
 
 bool Write(const Display& display, const std::string& path) {
     const int w = display.Width(), h = display.Height();
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
             fight.Hold(stop.enemies);
             fight.Play();
             fight.rig.Frames(1);
-            if (frame == 60 || frame == 150 || frame == 4 * 60 - 1)
+            if (frame % stop.every == stop.every - 1)
                 Write(*display, out + "/" + stop.name + "-" + std::to_string(frame) + ".png");
         }
     }

@@ -102,7 +102,24 @@ void Texture(Scene& scene, const AreaShape& a) {
     };
     const float w = a.halfWidth, length = a.z1 - a.z0;
     switch (a.ground) {
-        case Surface::Gravel: Props::Pebbles(scene, {-w, a.z0}, {w, a.z1}, a.groundColor, 160, seed); break;
+        case Surface::Gravel: {
+            Props::Pebbles(scene, {-w, a.z0}, {w, a.z1}, a.groundColor, 160, seed);
+            // The ruts of the lorries that come and go through the gate, and oil where they stood.
+            const auto rut = Mesh::Cube({0.45f, 0.02f, length - 1});
+            for (float x : {-1.6f, 1.6f}) mark(rut, {x, 0.004f, (a.z0 + a.z1) * 0.5f}, 0, a.groundColor * 0.84f);
+            static const auto stain = Mesh::Cylinder(0.8f, 0.02f, 9);
+            for (int i = 0; i < 7; ++i) {
+                SceneObject& oil = surface.AddChild("Oil");
+                oil.SetLocalPose({-w + 1.5f + next() * (2 * w - 3), 0.006f, a.z0 + 2 + next() * (length - 4)},
+                                 Math::Euler(0, next() * 90, 0));
+                oil.SetLocalScale({0.6f + next(), 1, 0.5f + next() * 0.8f});
+                auto& renderer = oil.AddComponent<MeshRenderer>();
+                renderer.mesh = stain;
+                renderer.sharedMaterial = std::make_shared<Material>(a.groundColor * 0.74f);
+                renderer.castShadows = false;
+            }
+            break;
+        }
         case Surface::Metal: {
             const auto across = Mesh::Cube({2 * w, 0.02f, 0.08f});
             const auto along = Mesh::Cube({0.08f, 0.02f, length});
@@ -325,6 +342,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     // The exit: a glowing pad under a beacon at the end of the bay.
     const Vector3 exitAt{0, 0, 123};
     Props::ExitPad(scene, exitAt);
+    ExitArch(scene, exitAt + Vector3{0, 0, -2.6f}, 7, Palette::Teal);
     Beacon(scene, exitAt + Vector3{4.5f, 0, 3}, Palette::Teal);
     SceneObject& exit = scene.AddObject("Exit");
     exit.SetPosition(exitAt + Vector3{0, 1, 0});

@@ -105,7 +105,7 @@ std::shared_ptr<PostProcessProfile> ScreenLook() {
     bloom.intensity.value = 0.9f;
     bloom.threshold.value = 0.9f;
     profile->Add<Vignette>().intensity.value = 0.45f;
-    profile->Add<ChromaticAberration>().intensity.value = 0.15f;
+    profile->Add<ChromaticAberration>().intensity.value = 0.06f;
     profile->Add<LensDistortion>();
     return profile;
 }
@@ -165,7 +165,7 @@ void Backdrop(Scene& scene) {
     view.lookAt = &centre;
     view.fieldOfView = 45;
     auto& body = menuCamera.AddComponent<CameraFollow>();
-    body.followOffset = {0, 11, -13};
+    body.followOffset = {0, 13, -16};
     body.damping = {1.5f, 1.5f, 1.5f};
     menuCamera.AddComponent<CameraHardLookAt>();
     auto& sway = menuCamera.AddComponent<CameraNoise>();

@@ -75,9 +75,23 @@ SceneObject& Wall(Scene& scene, Vector3 a, Vector3 b, float height, float thickn
     const Vector3 size{length + thickness, height, thickness};
     Shape(wall, Mesh::Cube(size), color);
     Solid(wall, surface, size);
-    // A darker cap line makes the wall's top read from above.
+    // A darker cap line makes the wall's top read from above; posts, or planks on a wooden fence, break up its
+    // faces so that it reads as built of what it sounds like.
     Part(wall, "Cap", Mesh::Cube({length + thickness + 0.1f, 0.12f, thickness + 0.1f}), {0, height * 0.5f, 0},
          color * 0.7f);
+    if (surface == Surface::Wood) {
+        const auto plank = Mesh::Cube({length + thickness, 0.05f, thickness + 0.04f});
+        for (float y = 0.45f; y < height - 0.2f; y += 0.45f)
+            Part(wall, "Plank Seam", plank, {0, y - height * 0.5f, 0}, color * 0.75f);
+    } else {
+        const auto post = Mesh::Cube({0.3f, height, thickness + 0.16f});
+        const float spacing = surface == Surface::Rock ? 2.2f : 3;
+        const int posts = static_cast<int>(length / spacing);
+        for (int i = 1; i < posts; ++i)
+            Part(wall, "Post", post,
+                 {-length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts), 0, 0},
+                 color * (surface == Surface::Rock ? 0.85f : 0.78f));
+    }
     return wall;
 }
 
@@ -210,6 +224,29 @@ SceneObject& Pine(Scene& scene, Vector3 at, float height) {
         crown.SetLocalScale({width, height * 0.24f, width});
     }
     return pine;
+}
+
+SceneObject& ExitArch(Scene& scene, Vector3 at, float width, Color glow) {
+    SceneObject& arch = scene.AddObject("Exit Arch");
+    arch.SetLocalPosition(at);
+    constexpr float Height = 3.4f;
+    static const auto post = Mesh::Cube({0.4f, Height, 0.4f});
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& upright = Part(arch, "Post", post, {side * width * 0.5f, Height * 0.5f, 0}, Palette::Metal);
+        Solid(upright, Surface::Metal, {0.4f, Height, 0.4f});
+    }
+    SceneObject& lintel = Part(arch, "Lintel", Mesh::Cube({width + 0.4f, 0.45f, 0.45f}), {0, Height, 0}, glow);
+    auto& pulse = lintel.AddComponent<GlowPulse>();
+    pulse.glow = glow;
+    pulse.low = 0.6f;
+    pulse.high = 1.4f;
+    // Chevrons on the lintel's face point down at the pad.
+    static const auto stroke = Mesh::Cube({0.5f, 0.12f, 0.05f});
+    for (float side : {-1.0f, 1.0f})
+        for (float x : {-1.2f, 0.0f, 1.2f})
+            Part(arch, "Mark", stroke, {x + side * 0.17f, Height, -0.25f}, Palette::Night,
+                 Math::Euler(0, 0, side * 35));
+    return arch;
 }
 
 SceneObject& Beacon(Scene& scene, Vector3 at, Color glow) {

@@ -38,6 +38,8 @@ SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn);
 SceneObject& Gate(Scene& scene, std::string name, Vector3 at, float width);
 /// A low-polygon pine of about `height`, for the land around a level; it has no collider.
 SceneObject& Pine(Scene& scene, Vector3 at, float height);
+/// A frame `width` wide over the way out at `at`, its lintel glowing in `glow`; only its posts are solid.
+SceneObject& ExitArch(Scene& scene, Vector3 at, float width, Color glow);
 /// A tall glowing mast, seen from anywhere in the level.
 SceneObject& Beacon(Scene& scene, Vector3 at, Color glow);
 

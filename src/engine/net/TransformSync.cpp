@@ -82,18 +82,17 @@ void TransformSync::Send() {
     const double now = Time::RealTimeSinceStart();
     if (lastSent_ >= 0 && now - lastSent_ < 1.0 / NetworkController::UnreliableRate - 1e-6) return;
     const Vector3 p = Object().Position();
-    Writer pose;
-    pose.PackedSigned(Quantise(p.x));
-    pose.PackedSigned(Quantise(p.y));
-    pose.PackedSigned(Quantise(p.z));
-    WriteRotation(pose, Object().Rotation());
-    // A pose that stands still is sent again only now and then, in case the last one was lost.
-    if (pose.Data() == lastPose_ && now - lastSent_ < StillInterval) return;
-    lastSent_ = now;
-    lastPose_ = pose.Data();
     Writer out;
     out.U16(static_cast<std::uint16_t>(std::llround(now * 1000) & 0xffff));
-    out.Bytes(pose.Data());
+    out.PackedSigned(Quantise(p.x));
+    out.PackedSigned(Quantise(p.y));
+    out.PackedSigned(Quantise(p.z));
+    WriteRotation(out, Object().Rotation());
+    const auto pose = std::span<const std::uint8_t>(out.Data()).subspan(sizeof(std::uint16_t));
+    // A pose that stands still is sent again only now and then, in case the last one was lost.
+    if (std::ranges::equal(pose, lastPose_) && now - lastSent_ < StillInterval) return;
+    lastSent_ = now;
+    lastPose_.assign(pose.begin(), pose.end());
     SendUnreliable(out);
 }
 

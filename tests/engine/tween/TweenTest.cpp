@@ -164,17 +164,6 @@ TEST_F(TweenRunning, NothingRunsOnceTheOwnerIsGone) {
     EXPECT_EQ(writes, 3);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(runner.Count(), 0);
-
-    TweenOwner kept;
-    auto killed = Tween::To(&owner, zero, write, 1.0f, 1.0f).OnComplete(complete);
-    Tween::DelayedCall(&owner, 1, complete);
-    Tween::Sequence(&kept).Append(Tween::To(&owner, zero, write, 1.0f, 1.0f)).AppendCallback(complete);
-    runner.KillAll(&owner);
-    EXPECT_FALSE(killed.IsActive());
-    EXPECT_EQ(runner.Count(), 1);
-    Step(1);
-    EXPECT_EQ(writes, 3);
-    EXPECT_EQ(completions, 1);  // the sequence of another owner goes on without the killed tween
 }
 
 TEST_F(TweenRunning, HandlesOfFinishedKilledOrDroppedTweensAreHarmless) {

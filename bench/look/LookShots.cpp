@@ -1,6 +1,8 @@
 // Pictures of Level 1 as a player sees it, for judging the look by eye: the real game on two devices of one
 // in-memory network, the host drawn offscreen at 1280×720. Its player is put down in each area in turn, with
-// enemies held around it, and fights where it stands; a picture is written a few times a stop.
+// enemies held around it, and fights where it stands; a picture is written a few times a stop. Then each of
+// the own character's effects is pictured while it shows: a dash, a hit, the automatic's glow with its
+// muzzle flashes and the camera's light shake, the explosive shot with its hard shake, a fall and a revive.
 // Usage: look-shots OUT-FOLDER
 
 #include <cstdio>
@@ -10,6 +12,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "characters/health/HealthSystem.h"
+#include "characters/weapons/ProjectileSpawner.h"
+#include "engine/input/InputSystem.h"
 #include "game/Fight.h"
 #include "support/Offscreen.h"
 
@@ -75,5 +80,62 @@ int main(int argc, char** argv) {
                 Write(*display, out + "/" + stop.name + "-" + std::to_string(frame) + ".png");
         }
     }
+
+    // The effects, in the yard with nobody about, the bots standing still.
+    for (auto& p : fight.players) p->bot.fights = false;
+    const auto self = [&] { return ScriptedPlayer::Own(); };
+    const auto hold = [&](Key key, bool down) {
+        host.app->In([&] { InputSystem::Current().Feed(down ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key)); });
+    };
+    const auto press = [&](Key key, int frames) {
+        hold(key, true);
+        fight.rig.Frames(frames);
+        hold(key, false);
+    };
+    const auto picture = [&](const char* name, int frames) {
+        fight.rig.Frames(frames);
+        Write(*display, out + "/effect-" + name + ".png");
+    };
+    host.app->In([&] {
+        if (auto* me = self()) me->Object().SetPosition({0, 0, 8});
+    });
+    fight.Hold(0);
+    fight.rig.RunFor(2);
+    // A dash and the special shot start from a run.
+    hold(Key::D, true);
+    fight.rig.Frames(20);
+    press(Key::Space, 1);
+    picture("dash", 4);
+    hold(Key::D, false);
+    fight.rig.RunFor(2);
+    host.app->In([&] {
+        if (auto* me = self())
+            me->HealthSystem()->RequestTakeDamageServerRpc(5, {0, 0, 1}, 0, Character::WeaponType::Pistol);
+    });
+    picture("hit", 2);
+    fight.rig.RunFor(1);
+    // The automatic and the special shot need the points that damage earns; the pictures want them now.
+    host.app->In([&] {
+        if (auto* spawner = self() ? self()->ProjectileSpawner() : nullptr)
+            for (int i = 0; i < 200; ++i) spawner->TriggerOnDamageDealt(10);
+    });
+    press(Key::Q, 1);
+    hold(Key::Right, true);
+    picture("akimbo-firing", 20);
+    picture("akimbo-firing-2", 7);
+    hold(Key::Right, false);
+    fight.rig.RunFor(1);
+    hold(Key::A, true);
+    fight.rig.Frames(20);
+    press(Key::LeftShift, 1);
+    for (int i = 0; i < 6; ++i) picture(("special-" + std::to_string(i)).c_str(), 8);
+    hold(Key::A, false);
+    fight.rig.RunFor(2);
+    press(Key::K, 1);
+    picture("fallen", 90);
+    host.app->In([&] {
+        if (auto* me = self()) me->HealthSystem()->RequestReviveServerRpc(1.0f);
+    });
+    picture("revived", 8);
     return 0;
 }

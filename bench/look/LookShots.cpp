@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     hold(Key::Right, false);
     fight.rig.RunFor(1);
     hold(Key::A, true);
-    fight.rig.Frames(20);
+    fight.rig.Frames(45);  // a special shot needs half a second of running
     press(Key::LeftShift, 1);
     for (int i = 0; i < 6; ++i) picture(("special-" + std::to_string(i)).c_str(), 8);
     hold(Key::A, false);

@@ -36,6 +36,11 @@ void ExpectSaved(PlayThrough::Player& p) {
     EXPECT_EQ(saved->ToJson(), held.ToJson()) << "the saved game lags behind";
 }
 
+/// Runs the devices until the device's save manager has no save running, queued or scheduled.
+bool SavesSettle(PlayThrough& game, PlayThrough::Player& p) {
+    return game.PlayUntil(10, [&] { return p.app->In([] { return CloudSaveManager::Instance()->IsSafeToLoad(); }); });
+}
+
 /// Energy for a few more games, as a refill would give.
 void Refill(PlayThrough::Player& p) {
     p.app->In([] { CloudSaveManager::Instance()->AddEnergy(CloudSaveManager::MaxEnergy); });
@@ -102,12 +107,13 @@ TEST_P(SeededGame, TwoBotsPlayToTheEndAndBothComeBackWithTheirRecordsSaved) {
         game->OnGameOver.Add(&*game, [&] { over = true; });
     });
     const double begun = host.app->clock().Now();
-    ASSERT_TRUE(PlayUntil(8 * 60, [&] { return won || over; })) << "neither victory nor game over in 8 minutes";
+    const bool ended = PlayUntil(8 * 60, [&] { return won || over; });
+    ASSERT_TRUE(ended) << "neither victory nor game over in 8 minutes";
     const double played = host.app->clock().Now() - begun;
     EXPECT_TRUE(PlayUntil(10, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }))
         << "not both back in the menu";
-    rig.RunFor(3);  // the last debounced save goes out
     for (Player* p : {&host, &client}) {
+        EXPECT_TRUE(SavesSettle(*this, *p)) << "a save never ends";
         const GameData record = Record(*p);
         EXPECT_EQ(record.totalGamesPlayed, 1);
         EXPECT_LT(record.currentEnergy, CloudSaveManager::MaxEnergy) << "a game's energy was spent";
@@ -232,8 +238,10 @@ TEST_P(RandomPresses, OnEveryScreenLeaveTheGameWorkingAndAbleToHost) {
     EXPECT_TRUE(PlayUntil(3, [&] { return b.app->In([] { return ScriptedPlayer::Own() != nullptr; }); }));
     Quit(a);
     EXPECT_TRUE(PlayUntil(3, [&] { return Scene(a) == "Main Menu" && Scene(b) == "Main Menu"; }));
-    rig.RunFor(3);
-    for (Player* p : {&a, &b}) ExpectSaved(*p);
+    for (Player* p : {&a, &b}) {
+        EXPECT_TRUE(SavesSettle(*this, *p)) << "a save never ends";
+        ExpectSaved(*p);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RandomPresses, ::testing::Range(1, SeedCount() + 1),
@@ -363,7 +371,7 @@ TEST_P(PeerLost, TheOtherEndsInAWorkingMenuOrPlaysOn) {
 
     Quit(other);
     EXPECT_TRUE(PlayUntil(3, [&] { return Scene(other) == "Main Menu" && Scene(newcomer) == "Main Menu"; }));
-    rig.RunFor(3);
+    EXPECT_TRUE(SavesSettle(*this, other)) << "a save never ends";
     ExpectSaved(other);
 }
 

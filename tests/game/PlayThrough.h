@@ -126,9 +126,15 @@ public:
                 }
                 auto at = self->Object().Position();
                 auto* h = self->GetComponent<Character::HealthSystem>();
-                printf("t=%d at %.1f,%.1f,%.1f hp %d enemies %zu state %s\n", t, at.x, at.y, at.z,
-                       h->NetworkCurrentHealth(), ScriptedPlayer::Enemies().size(),
-                       typeid(*self->CurrentState()).name());
+                const auto enemies = ScriptedPlayer::Enemies();
+                printf("t=%d at %.1f,%.1f,%.1f hp %d enemies %zu state %s", t, at.x, at.y, at.z,
+                       h->NetworkCurrentHealth(), enemies.size(), typeid(*self->CurrentState()).name());
+                if (enemies.size() <= 3)
+                    for (auto* e : enemies)
+                        printf(" %s@%.1f,%.1f,%.1f hp %d", e->Object().Name().c_str(), e->Object().Position().x,
+                               e->Object().Position().y, e->Object().Position().z,
+                               e->GetComponent<Character::HealthSystem>()->NetworkCurrentHealth());
+                printf("\n");
             });
     }
 

@@ -160,6 +160,7 @@ struct QueryFilter {
     const SceneObject* ignoreObject = nullptr;
     const PhysicsWorld* layerMatrix = nullptr;  ///< also apply the layer matrix, from this layer
     int layer = 0;
+    bool ignoreCharacters = false;  ///< pass over character controllers
 };
 
 Collider* ColliderOf(const btCollisionObject* o) {
@@ -174,6 +175,7 @@ bool Passes(const QueryFilter& f, const btCollisionObject* o) {
     if (c->IsTrigger() && !f.hitTriggers) return false;
     const SceneObject& object = c->Object();
     if (&object == f.ignoreObject) return false;
+    if (f.ignoreCharacters && dynamic_cast<const CharacterController*>(c)) return false;
     if (!(f.mask & Layers::Bit(object.Layer()))) return false;
     if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, object.Layer())) return false;
     return true;
@@ -702,6 +704,22 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
             w.world.contactTest(&self->object, push);
             if (push.push.length2() < 1e-8f) break;
             center += FromBt(push.push);
+        }
+        // Never out through a wall: two characters squeezed into a corner can push each other far enough to
+        // cross it. The way out is swept against all but the characters, and stops at what it meets.
+        if (Math::Distance(center, start) > 1e-6f) {
+            QueryFilter world = filter;
+            world.ignoreCharacters = true;
+            const btVector3 from = ToBt(start), to = ToBt(center);
+            SweepCallback callback(world, from, to);
+            w.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), callback);
+            // A hit at the very start is something it was already in, which the pushes have just dealt with.
+            if (callback.hasHit() && callback.m_closestHitFraction > 1e-4f) {
+                const float length = Math::Distance(center, start);
+                const float reach = std::max(0.0f, callback.m_closestHitFraction * length - Skin);
+                center = start + (center - start) / length * reach;
+            }
         }
     }
 

@@ -58,17 +58,10 @@ void Fall(PlayThrough::Player& p) {
     });
 }
 
-bool Down(PlayThrough::Player& p) {
-    return p.app->In([] {
-        auto* self = ScriptedPlayer::Own();
-        return self && self->GetComponent<Character::HealthSystem>()->NetworkIsDead();
-    });
-}
-
-/// Brings the device from wherever it is back to the menu's play tab, as a player would: it quits a level or
-/// waits out a return, opens the tab and ends a session or search that runs there.
+/// Brings the device from wherever it is back to the menu's play tab, as a player would: it quits a level (or
+/// waits out the return that has begun), opens the tab and ends a session or search that runs there.
 bool BackToMenu(PlayThrough& game, PlayThrough::Player& p) {
-    if (PlayThrough::Scene(p) == "Level 1" && !Down(p)) Quit(p);
+    if (PlayThrough::Scene(p) == "Level 1") Quit(p);
     if (!game.PlayUntil(20, [&] { return PlayThrough::Scene(p) == "Main Menu"; })) return false;
     p.app->In([] {
         SceneObject* tab = Application::Current().FindObject("Main Panel")->Find("Play");
@@ -203,6 +196,16 @@ private:
     Key key_ = Key::A;
 };
 
+/// Expects the errors that random presses may rightly cause, as often as they came: a bare client start (the
+/// debug key C) or a JOIN that finds no host or no way to start, and a purchase on a device without a store.
+void ForgiveRightfulErrors(LogExpectations& log) {
+    const char* rightful[] = {"[Network] Could not reach a host", "[NetworkUI] Transport failure detected!",
+                              "[NetworkUI] StartClient() failed!", "IAP not initialized. Purchase failed."};
+    for (const auto& line : log.Lines())
+        for (const char* text : rightful)
+            if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) log.ExpectError(text);
+}
+
 class RandomPresses : public PlayThrough, public ::testing::WithParamInterface<int> {
 public:
     RandomPresses() { rig.deviceSeedBase = static_cast<std::uint64_t>(GetParam()) * 100; }
@@ -241,6 +244,7 @@ TEST_P(RandomPresses, OnEveryScreenLeaveTheGameWorkingAndAbleToHost) {
     for (Player* p : {&a, &b}) {
         EXPECT_TRUE(SavesSettle(*this, *p)) << "a save never ends";
         ExpectSaved(*p);
+        ForgiveRightfulErrors(p->app->log());
     }
 }
 

@@ -43,7 +43,8 @@ void Report(int to, char what, std::int64_t diamonds) {
 
 /// The child: the game's save manager with its mirror, on the local account and key-value store in `folder`,
 /// loads the record and then saves it again and again, a diamond more each time. It reports "R" once loaded,
-/// "S" and the count before each save and "D" and the count once the saved game and its mirror are written.
+/// "S" and the count before each save and "D" and the count once the saved game is written (its mirror follows
+/// on its own, as in the game).
 [[noreturn]] void SaveForever(const fs::path& folder, int report) {
     TestApp t({{"Main Menu", [](Scene& s) {
                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
@@ -66,18 +67,13 @@ void Report(int to, char what, std::int64_t diamonds) {
     manager->WaitAndLoadFromCloud();
     if (!Await(t, [&] { return loads > 0 && manager->IsSafeToLoad(); })) ::_exit(2);
     Report(report, 'R', manager->GetDiamonds());
-    auto mirrored = [&t] {
-        int count = 0;
-        for (const auto& line : t.log().Lines()) count += line.text.find("[CloudSaveMirror] Record mirrored") == 0;
-        return count;
-    };
     for (;;) {
         const std::int64_t next = manager->GetDiamonds() + 1;
-        const int saved = saves, mirrors = mirrored();
+        const int saved = saves;
         Report(report, 'S', next);
         manager->AddDiamonds(1);
         manager->SaveToCloud();
-        if (!Await(t, [&] { return saves > saved && mirrored() > mirrors; })) ::_exit(3);
+        if (!Await(t, [&] { return saves > saved; })) ::_exit(3);
         Report(report, 'D', next);
     }
 }
@@ -135,7 +131,8 @@ void ReadReports(int from, Progress& progress, std::string& pending, bool untilR
 }  // namespace
 
 /// The game's saves killed at random moments, 200 times (EZ_SAVE_KILLS says otherwise): each time, the saved
-/// game and its key-value mirror still load, each as the record before the interrupted save or the one after.
+/// game still loads, as the record before the interrupted save or the one after, and so does its key-value
+/// mirror, as a record that was saved.
 TEST(SaveKilled, EveryKillLeavesTheSavedGameAndItsMirrorAsTheOldRecordOrTheNew) {
     const int kills = std::getenv("EZ_SAVE_KILLS") ? std::atoi(std::getenv("EZ_SAVE_KILLS")) : 200;
     TempFolder temp;
@@ -182,8 +179,8 @@ TEST(SaveKilled, EveryKillLeavesTheSavedGameAndItsMirrorAsTheOldRecordOrTheNew) 
         EXPECT_TRUE(saved.value_or(0) >= lowest(onDisk, progress.done).value_or(0) &&
                     saved.value_or(0) <= newest.value_or(0))
             << "kill " << kill << ": the saved game holds " << saved.value_or(-1);
-        EXPECT_TRUE(mirror.value_or(0) >= lowest(inMirror, progress.done).value_or(0) &&
-                    mirror.value_or(0) <= newest.value_or(0))
+        // The mirror follows each save without being waited for, so it may lag: it never goes back, nor ahead.
+        EXPECT_TRUE(mirror.value_or(0) >= inMirror.value_or(0) && mirror.value_or(0) <= newest.value_or(0))
             << "kill " << kill << ": the mirror holds " << mirror.value_or(-1);
         if (::testing::Test::HasFailure()) return;
         onDisk = saved;

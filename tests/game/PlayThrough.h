@@ -72,16 +72,18 @@ public:
                              CloudSaveManager::Instance()->GetSessionEarnings()};
         });
     }
-    static void Host(Player& p) {
-        p.app->In([] {
+    static void Host(Player& p) { Press(p, &UI::Network::NetworkUI::hostButton); }
+    static void Join(Player& p) { Press(p, &UI::Network::NetworkUI::clientButton); }
+    /// Presses a button of the menu's host-and-join panel; a failure when the device is not on the menu.
+    static void Press(Player& p, Ref<Button> UI::Network::NetworkUI::*button) {
+        p.app->In([&] {
             auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
-            ui->hostButton->onClick.Raise();
-        });
-    }
-    static void Join(Player& p) {
-        p.app->In([] {
-            auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
-            ui->clientButton->onClick.Raise();
+            if (!ui) {
+                ADD_FAILURE() << p.account->displayName << " is not on the menu but in "
+                              << Application::Current().ActiveScene().Name();
+                return;
+            }
+            ((*ui).*button)->onClick.Raise();
         });
     }
     /// One device hosts, the other joins by the menu's buttons; whether the joiner arrived in the level.

@@ -9,8 +9,9 @@
 # where they are not; the optimised (Release) trees leave that check to the others, which keep it.
 function(ez_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wimplicit-fallthrough -Werror -Wno-restrict
-                                           $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
+                                           -Wold-style-cast -Wimplicit-fallthrough -Werror
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+                                           $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-maybe-uninitialized>)
 endfunction()
 
 function(ez_library name folder)

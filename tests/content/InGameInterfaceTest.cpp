@@ -7,6 +7,8 @@
 
 #include "content/input/PlayerActions.h"
 #include "core/input/InputManager.h"
+#include "core/ui/PopupMessageManager.h"
+#include "core/ui/UIAnimator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/input/Screen.h"
@@ -70,6 +72,23 @@ TEST(InGameInterface, ItsControlsStayOnScreenAndApartFrom4By3To20By9) {
             }
             controls.emplace_back(name, r);
         }
+        // Two toasts at once, the newer where the level puts them and the older climbed above it: neither
+        // covers a control.
+        auto toasts = UI::PopupMessageManager::Instance();
+        toasts->ShowPopupMessageWithBackground("Level 1", 0);
+        toasts->ShowPopupMessage("Not enough diamonds!");
+        t.RunFor(0.5);
+        UiSystem::Current().Layout();
+        int shown = 0;
+        for (auto* toast : t->FindObjectsOfType<UI::Animator::PopupAnimator>()) {
+            const Rect r = toast->GetComponent<RectTransform>()->ScreenRect();
+            ++shown;
+            for (auto& [name, control] : controls) {
+                const Rect overlap = r.Intersect(control);
+                EXPECT_LT(overlap.width * overlap.height, 1) << toast->Object().Name() << " and " << name;
+            }
+        }
+        EXPECT_EQ(shown, 2);
         t->FindObject("Second Chance")->Children().front()->SetActive(true);
         UiSystem::Current().Layout();
         const Rect offer = t->FindObject("Offer Window")->GetComponent<RectTransform>()->ScreenRect();
@@ -120,9 +139,12 @@ TEST(InGameInterface, ItsThumbControlsReachThePlayersInput) {
     };
     int akimbo = 0;
     input.OnAkimboPressed.Add(&input, [&] { ++akimbo; });
+    SceneObject& face = *t->FindObject("Akimbo")->Find("Face");
     press(centre("Akimbo"));
+    EXPECT_LT(face.LocalScale().x, 1) << "the face sinks under the finger";
     release(centre("Akimbo"));
     EXPECT_EQ(akimbo, 1);
+    EXPECT_EQ(face.LocalScale().x, 1);
 
     const Vector2 stick = centre("Left Stick");
     press(stick);

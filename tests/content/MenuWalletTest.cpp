@@ -4,6 +4,7 @@
 
 #include "content/Scenes.h"
 #include "core/flow/GameManager.h"
+#include "core/ui/PopupMessageManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Controls.h"
@@ -193,9 +194,24 @@ TEST(MenuWalletLayout, TheTopBarKeepsClearOfTheMenuAndItsNumbersFitFrom4By3To20B
                 EXPECT_TRUE(Within(glyph.rect, box)) << label->Text();
         }
 
+        // Two toasts at once, the newer where the menu puts them and the older climbed above it, keep clear of
+        // the bar and of the panels.
+        auto toasts = UI::PopupMessageManager::Instance();
+        toasts->ShowPopupMessage("Not enough energy to start a game!");
+        toasts->ShowPopupMessage("Coming Soon: More Levels!");
+        t.RunFor(0.5);
+        UiSystem::Current().Layout();
+        for (SceneObject* toast : t->FindObject("Safe Area")->Children()) {
+            if (toast->Name().rfind("PopupMessage", 0) != 0) continue;
+            const Rect r = toast->GetComponent<RectTransform>()->ScreenRect();
+            for (const char* item :
+                 {"Profile Banner", "Energy", "Money", "Diamonds", "Tokens", "Main Panel", "Play Panel"})
+                EXPECT_TRUE(Apart(r, rect(item))) << item << " " << Describe(rect(item)) << " " << Describe(r);
+        }
+
         for (const char* window :
              {"Profile Window", "Delete Confirmation", "Free Energy Window", "Bonus Coin Window"}) {
-            SceneObject* o = t->FindObjectOfType<Canvas>()->Object().Find(window);
+            SceneObject* o = t->FindObject("Windows")->Find(window);
             o->SetActive(true);
             t.RunFor(0.6);
             UiSystem::Current().Layout();

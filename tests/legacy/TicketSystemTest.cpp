@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/scene/Application.h"
 #include "platform/PlatformServices.h"
@@ -55,6 +56,9 @@ TEST_F(Tickets, AFirstStartHasOneTicketAndSpendingTheLastShowsThePanel) {
     t.Frame();
     EXPECT_EQ(label->Text(), "5");
     EXPECT_EQ(LocalPreferences(file).GetInt("Tickets"), 5);
+
+    counter.IncreaseTickets(std::numeric_limits<int>::max());
+    EXPECT_EQ(LocalPreferences(file).GetInt("Tickets"), std::numeric_limits<int>::max()) << "held, not wrapped";
 }
 
 TEST_F(Tickets, AStoredCountIsKeptAndASecondCounterDoesNotTakeOver) {

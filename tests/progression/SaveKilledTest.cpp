@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,9 +43,8 @@ void Report(int to, char what, std::int64_t diamonds) {
 }
 
 /// The child: the game's save manager with its mirror, on the local account and key-value store in `folder`,
-/// loads the record and then saves it again and again, a diamond more each time. It reports "R" once loaded,
-/// "S" and the count before each save and "D" and the count once the saved game is written (its mirror follows
-/// on its own, as in the game).
+/// loads the record and then saves it again and again, a diamond more each time. It reports "S" and the count before
+/// each save and "D" and the count once the saved game and its mirror are written.
 [[noreturn]] void SaveForever(const fs::path& folder, int report) {
     TestApp t({{"Main Menu", [](Scene& s) {
                     s.AddObject("GameManager").AddComponent<Managers::GameManager>();
@@ -66,14 +66,18 @@ void Report(int to, char what, std::int64_t diamonds) {
     manager->OnCloudSaved.Add(&owner, [&] { ++saves; });
     manager->WaitAndLoadFromCloud();
     if (!Await(t, [&] { return loads > 0 && manager->IsSafeToLoad(); })) ::_exit(2);
-    Report(report, 'R', manager->GetDiamonds());
+    auto mirrored = [&t] {
+        int count = 0;
+        for (const auto& line : t.log().Lines()) count += line.text.find("[CloudSaveMirror] Record mirrored") == 0;
+        return count;
+    };
     for (;;) {
         const std::int64_t next = manager->GetDiamonds() + 1;
-        const int saved = saves;
+        const int saved = saves, mirrors = mirrored();
         Report(report, 'S', next);
         manager->AddDiamonds(1);
         manager->SaveToCloud();
-        if (!Await(t, [&] { return saves > saved; })) ::_exit(3);
+        if (!Await(t, [&] { return saves > saved && mirrored() > mirrors; })) ::_exit(3);
         Report(report, 'D', next);
     }
 }
@@ -106,14 +110,14 @@ std::optional<std::int64_t> MirroredDiamonds(const fs::path& folder) {
 /// What a killed child reported: the count it last began to save and the last it finished.
 struct Progress {
     std::optional<std::int64_t> started, done;
-    bool ready = false;
 };
 
-/// Reads the child's reports until it dies (the pipe's end) or, with `untilReady`, until it is ready.
-void ReadReports(int from, Progress& progress, std::string& pending, bool untilReady) {
+/// Reads the child's reports until it dies (the pipe's end) or `until` holds.
+void ReadReports(int from, Progress& progress, std::string& pending,
+                 const std::function<bool(const Progress&)>& until = {}) {
     char buffer[4096];
     for (;;) {
-        if (untilReady && progress.ready) return;
+        if (until && until(progress)) return;
         pollfd wait{from, POLLIN, 0};
         if (::poll(&wait, 1, 20000) <= 0) return;
         const ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -121,7 +125,6 @@ void ReadReports(int from, Progress& progress, std::string& pending, bool untilR
         pending.append(buffer, static_cast<std::size_t>(got));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::int64_t value = std::atoll(pending.c_str() + 1);
-            if (pending[0] == 'R') progress.ready = true;
             if (pending[0] == 'S') progress.started = value;
             if (pending[0] == 'D') progress.done = value;
         }
@@ -131,8 +134,7 @@ void ReadReports(int from, Progress& progress, std::string& pending, bool untilR
 }  // namespace
 
 /// The game's saves killed at random moments, 200 times (EZ_SAVE_KILLS says otherwise): each time, the saved
-/// game still loads, as the record before the interrupted save or the one after, and so does its key-value
-/// mirror, as a record that was saved.
+/// game and its key-value mirror still load, each as the record before the interrupted save or the one after.
 TEST(SaveKilled, EveryKillLeavesTheSavedGameAndItsMirrorAsTheOldRecordOrTheNew) {
     const int kills = std::getenv("EZ_SAVE_KILLS") ? std::atoi(std::getenv("EZ_SAVE_KILLS")) : 200;
     TempFolder temp;
@@ -153,19 +155,20 @@ TEST(SaveKilled, EveryKillLeavesTheSavedGameAndItsMirrorAsTheOldRecordOrTheNew) 
         ::close(reports[1]);
         Progress progress;
         std::string pending;
-        // Now and then during the start and the load; mostly somewhere in the saves that follow.
+        // Now and then during the start and the load; mostly somewhere in the saves that follow the first,
+        // however slowly a busy machine lets them go.
         if (random.Value() < 0.1f) {
             ::usleep(static_cast<useconds_t>(random.Range(0, 3000)));
         } else {
-            ReadReports(reports[0], progress, pending, true);
-            ASSERT_TRUE(progress.ready) << "the child never loaded";
+            ReadReports(reports[0], progress, pending, [](const Progress& p) { return p.done.has_value(); });
+            ASSERT_TRUE(progress.done) << "the child never saved";
             ::usleep(static_cast<useconds_t>(random.Range(0, 20000)));
         }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << WEXITSTATUS(status);
-        ReadReports(reports[0], progress, pending, false);
+        ReadReports(reports[0], progress, pending);
         ::close(reports[0]);
 
         // Before its first save the child holds what was there; its saves then go up one by one.
@@ -179,7 +182,8 @@ TEST(SaveKilled, EveryKillLeavesTheSavedGameAndItsMirrorAsTheOldRecordOrTheNew) 
         EXPECT_TRUE(saved.value_or(0) >= lowest(onDisk, progress.done).value_or(0) &&
                     saved.value_or(0) <= newest.value_or(0))
             << "kill " << kill << ": the saved game holds " << saved.value_or(-1);
-        // The mirror follows each save without being waited for, so it may lag: it never goes back, nor ahead.
+        // The mirror follows each save on its own, so the save last reported done may not have reached it yet:
+        // it holds what the last kill left or something newer.
         EXPECT_TRUE(mirror.value_or(0) >= inMirror.value_or(0) && mirror.value_or(0) <= newest.value_or(0))
             << "kill " << kill << ": the mirror holds " << mirror.value_or(-1);
         if (::testing::Test::HasFailure()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "characters/health/PlayerTracker.h"
 #include "characters/hub/CharacterBasic.h"
 #include "core/audio/AudioManager.h"
 #include "engine/audio/Audio.h"
@@ -134,6 +135,12 @@ void HealthSystem::SetClampedHealth(std::int64_t value) {
 
 void HealthSystem::Revive(float healthPercentage) {
     if (!IsServer() || !NetworkIsDead()) return;
+    // A revive that arrives once the game is over (an advert that ended as the countdown ran out, say)
+    // raises nobody: the level is already on its way back to the menu.
+    if (auto tracker = PlayerTracker::Instance(); tracker && tracker->GameOverTriggered()) {
+        Log::Info("[HealthSystem] Revive ignored: the game is over");
+        return;
+    }
     _networkCurrentHealth =
         static_cast<std::int32_t>(Truncated(static_cast<double>(_networkMaxHealth.Value()) * healthPercentage));
     SetIsSecondChanceUsed(true);

@@ -15,12 +15,7 @@ using Managers::GameManager;
 Ref<PlayerTracker> PlayerTracker::Instance() { return InstanceSlot<PlayerTracker>(); }
 
 void PlayerTracker::OnCreate() {
-    auto& instance = InstanceSlot<PlayerTracker>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
 }
 
 void PlayerTracker::OnSpawned() {
@@ -32,10 +27,7 @@ void PlayerTracker::OnSpawned() {
     Log::Info("[PlayerTracker] Network spawned on server");
 }
 
-void PlayerTracker::OnDestroy() {
-    auto& instance = InstanceSlot<PlayerTracker>();
-    if (instance == this) instance.Reset();
-}
+void PlayerTracker::OnDestroy() { ReleaseInstance(*this); }
 
 void PlayerTracker::RegisterPlayer(CharacterBasic* player) {
     if (!IsServer() || !player || !player->NetworkedObject()) return;

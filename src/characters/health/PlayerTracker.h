@@ -21,6 +21,8 @@ public:
     void ResetTracking();
 
     int PlayerCount() const { return _allPlayers.Count(); }
+    /// The host has called the game over for this level.
+    bool GameOverTriggered() const { return _gameOverTriggered; }
 
 private:
     ReplicatedList<NetworkedObjectRef> _allPlayers{this};

@@ -19,7 +19,7 @@ void RandomIdleController::OnFrame() {
         return;
     }
     if (state.normalizedTime >= 0.75f && !_waitingForNormalIdle) {
-        const int variant = Random::Range(1, 5);
+        const int variant = random ? random->Range(1, 5) : Random::Range(1, 5);
         _animator->SetInt(randomIdle, variant);
         Log::Info("Setting RandomIdle to: {}", variant);
         _waitingForNormalIdle = true;

@@ -33,9 +33,9 @@ void BaseState::Enter(CharacterBasic& character, CharacterAbilityPoints* ability
 
 void BaseState::Update(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) {
     switch (characterType_) {
-        case CharacterType::Player: PlayerStateSwitcher(character, abilityPoints); break;
-        case CharacterType::Walker: WalkerStateSwitcher(character, abilityPoints); break;
-        case CharacterType::Runner: RunnerStateSwitcher(character, abilityPoints); break;
+        case Character::CharacterType::Player: PlayerStateSwitcher(character, abilityPoints); break;
+        case Character::CharacterType::Walker: WalkerStateSwitcher(character, abilityPoints); break;
+        case Character::CharacterType::Runner: RunnerStateSwitcher(character, abilityPoints); break;
         default: throw std::out_of_range("characterType");
     }
     OnUpdate(character, abilityPoints);

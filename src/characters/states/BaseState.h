@@ -13,9 +13,9 @@ namespace Character::States {
 /// own step, then the character's movement, aim and attack.
 class BaseState : public IState {
 public:
-    explicit BaseState(CharacterType characterType) : characterType_(characterType) {}
+    explicit BaseState(Character::CharacterType characterType) : characterType_(characterType) {}
 
-    CharacterType GetCharacterType() const final { return characterType_; }
+    Character::CharacterType CharacterType() const final { return characterType_; }
     void Enter(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) final;
     void Update(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) final;
     void LateUpdate(CharacterBasic& character, float deltaTime) final;
@@ -48,7 +48,7 @@ protected:
     int _opponentLayer = 0;
 
 private:
-    CharacterType characterType_;
+    Character::CharacterType characterType_;
 };
 
 }  // namespace Character::States

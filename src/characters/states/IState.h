@@ -14,7 +14,7 @@ namespace Character::States {
 class IState {
 public:
     virtual ~IState() = default;
-    virtual CharacterType GetCharacterType() const = 0;
+    virtual Character::CharacterType CharacterType() const = 0;
     virtual void Enter(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) = 0;
     virtual void Update(CharacterBasic& character, CharacterAbilityPoints* abilityPoints) = 0;
     virtual void LateUpdate(CharacterBasic& character, float deltaTime) = 0;

@@ -42,7 +42,7 @@ void IdleState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
     _characterAnimator = character.CharacterAnimator();
     StateTime = 0;
     _stateCheckTimer = 0;
-    if (GetCharacterType() == CharacterType::Runner)
+    if (CharacterType() == Character::CharacterType::Runner)
         if (auto* health = character.healthSystem.Get())
             health->OnDamaged.Add(
                 &character, [this] { OnDamaged(); }, this);
@@ -57,15 +57,15 @@ void IdleState::OnUpdate(CharacterBasic&, CharacterAbilityPoints*) {
 void IdleState::OnLateUpdate(CharacterBasic&, float) {}
 
 void IdleState::OnExit(CharacterBasic& character) {
-    if (GetCharacterType() == CharacterType::Runner)
+    if (CharacterType() == Character::CharacterType::Runner)
         if (auto* health = character.healthSystem.Get()) health->OnDamaged.Remove(&character, this);
 }
 
-void IdleState::OnDamaged() { _characterBasic->SetState(std::make_shared<RunState>(GetCharacterType())); }
+void IdleState::OnDamaged() { _characterBasic->SetState(std::make_shared<RunState>(CharacterType())); }
 
 void IdleState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
     if (!_hasEnteredIdleAnimation) return;
-    if (!NoMovementInput()) character.SetState(std::make_shared<RunState>(GetCharacterType()));
+    if (!NoMovementInput()) character.SetState(std::make_shared<RunState>(CharacterType()));
 }
 
 void IdleState::WalkerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
@@ -82,7 +82,7 @@ void WalkState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
     StateTime = 0;
     _enemyPatienceDuration = Random::Range(5.0f, 15.0f);
     _characterBasic = &character;
-    if (GetCharacterType() == CharacterType::Runner)
+    if (CharacterType() == Character::CharacterType::Runner)
         if (auto* health = character.healthSystem.Get())
             health->OnDamaged.Add(
                 &character, [this] { OnDamaged(); }, this);
@@ -93,33 +93,33 @@ void WalkState::OnUpdate(CharacterBasic&, CharacterAbilityPoints*) {}
 void WalkState::OnLateUpdate(CharacterBasic&, float) {}
 
 void WalkState::OnExit(CharacterBasic& character) {
-    if (GetCharacterType() == CharacterType::Runner)
+    if (CharacterType() == Character::CharacterType::Runner)
         if (auto* health = character.healthSystem.Get()) health->OnDamaged.Remove(&character, this);
 }
 
-void WalkState::OnDamaged() { _characterBasic->SetState(std::make_shared<RunState>(GetCharacterType())); }
+void WalkState::OnDamaged() { _characterBasic->SetState(std::make_shared<RunState>(CharacterType())); }
 
 void WalkState::PlayerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
 
 void WalkState::WalkerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
     if (!TargetUsable(character)) {
         character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
         return;
     }
     if (HemisphereTest(character, character.attackRadius, _hits))
-        character.SetState(std::make_shared<AttackState>(GetCharacterType()));
+        character.SetState(std::make_shared<AttackState>(CharacterType()));
 }
 
 void WalkState::RunnerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
     if (!TargetUsable(character)) {
         character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
         return;
     }
     if (HemisphereTest(character, character.attackRadius, _hits))
-        character.SetState(std::make_shared<AttackState>(GetCharacterType()));
-    if (StateTime > _enemyPatienceDuration) character.SetState(std::make_shared<RunState>(GetCharacterType()));
+        character.SetState(std::make_shared<AttackState>(CharacterType()));
+    if (StateTime > _enemyPatienceDuration) character.SetState(std::make_shared<RunState>(CharacterType()));
 }
 
 // --- RunState ---
@@ -146,14 +146,14 @@ void RunState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilityPo
     const bool specialReady = _isSpecialAttackReady;
     const float remainingDashes = _currentRemainingDashes;
     const bool dashPulse = input.dashInput;
-    if (noMovement) character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+    if (noMovement) character.SetState(std::make_shared<IdleState>(CharacterType()));
     if (specialReady && specialPulse) {
         if (Random::Range(0, 2) == 1)
-            character.SetState(std::make_shared<SpinningJumpSpecialAttackState>(GetCharacterType()));
+            character.SetState(std::make_shared<SpinningJumpSpecialAttackState>(CharacterType()));
         else
-            character.SetState(std::make_shared<BackSlideSpecialAttackState>(GetCharacterType()));
+            character.SetState(std::make_shared<BackSlideSpecialAttackState>(CharacterType()));
     }
-    if (dashPulse && remainingDashes >= 1) character.SetState(std::make_shared<DashState>(GetCharacterType()));
+    if (dashPulse && remainingDashes >= 1) character.SetState(std::make_shared<DashState>(CharacterType()));
 }
 
 void RunState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
@@ -161,11 +161,11 @@ void RunState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { N
 void RunState::RunnerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
     if (!TargetUsable(character)) {
         character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
         return;
     }
     if (HemisphereTest(character, character.attackRadius, _hits))
-        character.SetState(std::make_shared<AttackState>(GetCharacterType()));
+        character.SetState(std::make_shared<AttackState>(CharacterType()));
 }
 
 // --- DashState ---
@@ -189,9 +189,9 @@ void DashState::OnExit(CharacterBasic& character) { character.TriggerDashEnd(); 
 void DashState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
     if (_currentDashDuration > 0) return;
     if (NoMovementInput())
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
     else
-        character.SetState(std::make_shared<RunState>(GetCharacterType()));
+        character.SetState(std::make_shared<RunState>(CharacterType()));
 }
 
 void DashState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
@@ -213,11 +213,11 @@ void AttackState::PlayerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) 
 void AttackState::WalkerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
     if (!TargetUsable(character)) {
         character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<WalkState>(GetCharacterType()));
+        character.SetState(std::make_shared<WalkState>(CharacterType()));
         return;
     }
     if (!HemisphereTest(character, character.attackRadius + 0.1f, _hits))
-        character.SetState(std::make_shared<WalkState>(GetCharacterType()));
+        character.SetState(std::make_shared<WalkState>(CharacterType()));
 }
 
 void AttackState::RunnerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
@@ -265,7 +265,7 @@ void FallingState::GroundCheck(CharacterBasic& character) {
         Vector3 position = self.Position();
         position.y = groundHeight + lift;
         self.SetPosition(position);
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
     };
     RayHit hit;
     if (Physics::Raycast(p, down, hit, GroundCheckDistance, character.obstacleLayerMask)) {

@@ -26,13 +26,13 @@ void ReviveState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
     _revivalSystem = character.GetComponent<RevivalSystem>();
     if (!_revivalSystem) {
         Log::Error("RevivalSystem component not found on character!");
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
         return;
     }
     _targetToRevive = _revivalSystem->TargetToRevive();
     if (!_targetToRevive) {
         Log::Warning("No target to revive found!");
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
         return;
     }
     _revivingTimer = 0;
@@ -64,7 +64,7 @@ void ReviveState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilit
             if (auto save = CloudSaveManager::Instance()) save->AddRevive();
         }
     }
-    character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+    character.SetState(std::make_shared<IdleState>(CharacterType()));
 }
 
 void ReviveState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }

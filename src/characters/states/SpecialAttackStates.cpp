@@ -29,7 +29,7 @@ float RemainingClipTime(CharacterBasic& character) {
 }
 
 /// Once the clip is nearly done: idle with the stick at rest, otherwise run on.
-void EndWhenClipNearlyDone(CharacterBasic& character, float remaining, float margin, CharacterType type) {
+void EndWhenClipNearlyDone(CharacterBasic& character, float remaining, float margin, Character::CharacterType type) {
     if (remaining > margin) return;
     if (BaseState::NoMovementInput())
         character.SetState(std::make_shared<IdleState>(type));
@@ -63,7 +63,7 @@ void SpinningJumpSpecialAttackState::OnExit(CharacterBasic& character) {
 }
 
 void SpinningJumpSpecialAttackState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
-    EndWhenClipNearlyDone(character, _currentAnimationRemainingTime, 0.05f, GetCharacterType());
+    EndWhenClipNearlyDone(character, _currentAnimationRemainingTime, 0.05f, CharacterType());
 }
 
 void SpinningJumpSpecialAttackState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
@@ -94,7 +94,7 @@ void BackSlideSpecialAttackState::OnExit(CharacterBasic& character) {
 }
 
 void BackSlideSpecialAttackState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
-    EndWhenClipNearlyDone(character, _remainingAnimationTime, 0.3f, GetCharacterType());
+    EndWhenClipNearlyDone(character, _remainingAnimationTime, 0.3f, CharacterType());
 }
 
 void BackSlideSpecialAttackState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
@@ -122,9 +122,9 @@ void DeadState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
             Destroy(effect->Object(), BlastLifetime);
         }
         character.Object().SetActive(false);
-        character.SetState(std::make_shared<IdleState>(GetCharacterType()));
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
     }
-    if (GetCharacterType() != CharacterType::Player) {
+    if (CharacterType() != Character::CharacterType::Player) {
         character.EnableRagDoll();
         Ref<CharacterBasic> dead = &character;
         Tween::DelayedCall(&character, 5.0f, [dead] {

@@ -196,17 +196,16 @@ std::shared_ptr<const General::SkinDatabase> PlayerSkinDatabase() {
     return database;
 }
 
-namespace {
-
-constexpr Color DashGlow = Color::Rgb(0xffeb04);
-
-/// One controller per kind, shared by all its characters.
 std::shared_ptr<const AnimatorController> ControllerOf(Kind kind) {
     static std::shared_ptr<const AnimatorController> controllers[4];
     auto& c = controllers[static_cast<int>(kind)];
     if (!c) c = HumanoidController(LookOf(kind), StyleOf(kind));
     return c;
 }
+
+namespace {
+
+constexpr Color DashGlow = Color::Rgb(0xffeb04);
 
 TrailRenderer& DashTrail(SceneObject& bone, const char* name) {
     auto& trail = bone.AddChild(name).AddComponent<TrailRenderer>();

@@ -25,6 +25,8 @@ inline constexpr float PlayerRunSpeed = 5;
 /// in hazard yellow with glowing charges on its back.
 HumanoidLook LookOf(Kind kind);
 MotionStyle StyleOf(Kind kind);
+/// The animation controller of a kind, shared by all its characters.
+std::shared_ptr<const AnimatorController> ControllerOf(Kind kind);
 
 /// A player's skin: its id, as the save record and the network name it, and its colours and gear. Every
 /// skin keeps the helmet, so that a player never reads as an enemy.

@@ -14,6 +14,9 @@ void Define() {
     Layers::SetName(Ragdoll, "Ragdoll");
     Physics::IgnoreLayerCollision(Enemy, PlayerOnlyCollision);
     for (int body : {Player, Enemy, DeadPlayer, DeadEnemy}) Physics::IgnoreLayerCollision(Ragdoll, body);
+    // The fallen lie through each other: each body then rests on the floor alone and soon sleeps, where a heap
+    // of them would keep one another awake.
+    Physics::IgnoreLayerCollision(Ragdoll, Ragdoll);
     for (int dead : {DeadPlayer, DeadEnemy})
         for (int living : {Player, Enemy}) Physics::IgnoreLayerCollision(dead, living);
 }

@@ -165,8 +165,8 @@ const Template& Blast() {
         auto& light = root.AddComponent<Light>();
         light.type = Light::Type::Point;
         light.color = BomberMark;
-        light.intensity = 5;
-        light.range = 7;
+        light.intensity = 3;
+        light.range = 6;
     });
     return blast;
 }

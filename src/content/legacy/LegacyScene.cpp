@@ -4,6 +4,7 @@
 #include "content/legacy/LegacyTemplates.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Styles.h"
+#include "content/world/LevelKit.h"
 #include "content/world/Props.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Layers.h"
@@ -25,6 +26,76 @@ void Ground(Scene& scene, Vector3 centre, Vector2 size) {
 }
 
 constexpr float HalfWidth = 7;
+constexpr float ArenaStart = -6.5f, ArenaEnd = 94.5f;
+
+MeshRenderer& Shape(SceneObject& parent, const char* name, std::shared_ptr<Mesh> mesh, Vector3 at, Color color,
+                    Color glow = Color::Clear()) {
+    SceneObject& part = parent.AddChild(name);
+    part.SetLocalPosition(at);
+    auto& renderer = part.AddComponent<MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.sharedMaterial = std::make_shared<Material>(color);
+    if (glow.a > 0) {
+        renderer.sharedMaterial->EnableKeyword("_EMISSION");
+        renderer.sharedMaterial->SetColor("_EmissionColor", glow);
+    }
+    return renderer;
+}
+
+/// The arena's floor is a deck of steel plates; the long walls carry a dark cap and a glowing strip along
+/// their inner faces, and a hazard line lies across the floor before every door.
+void Trim(Scene& scene) {
+    SceneObject& trim = scene.AddObject("Trim");
+    const float length = ArenaEnd - ArenaStart, middle = (ArenaStart + ArenaEnd) / 2;
+    const auto across = Mesh::Cube({HalfWidth * 2, 0.02f, 0.07f});
+    const auto along = Mesh::Cube({0.07f, 0.02f, length});
+    for (float z = ArenaStart + 2.5f; z < ArenaEnd; z += 2.5f)
+        Shape(trim, "Seam", across, {0, 0.005f, z}, Palette::Floor * 0.7f).castShadows = false;
+    for (float x = -HalfWidth + 2.5f; x < HalfWidth; x += 2.5f)
+        Shape(trim, "Seam", along, {x, 0.005f, middle}, Palette::Floor * 0.7f).castShadows = false;
+    const auto cap = Mesh::Cube({1.3f, 0.16f, length});
+    const auto strip = Mesh::Cube({0.06f, 0.12f, length});
+    for (float side : {-1.0f, 1.0f}) {
+        Shape(trim, "Cap", cap, {side * (HalfWidth + 0.5f), 3.05f, middle}, Palette::Metal);
+        Shape(trim, "Strip", strip, {side * (HalfWidth + 0.02f), 2.4f, middle}, Palette::Teal, Palette::Teal * 1.6f)
+            .castShadows = false;
+    }
+    const auto stripe = Mesh::Cube({0.5f, 0.02f, 0.35f});
+    for (float z : {12.0f, 20.0f, 44.0f, 52.0f, 76.0f})
+        for (int i = 0; i < 14; ++i)
+            Shape(trim, "Hazard", stripe, {-HalfWidth + 0.5f + static_cast<float>(i), 0.01f, z - 0.8f},
+                  i % 2 ? Color::Rgb(0x22252c) : Color::Rgb(0xf2c230))
+                .castShadows = false;
+}
+
+/// What lies beyond the walls: the dark yard of an old depot with its lamp posts, stacked containers and
+/// pines, so that the view never ends in a void. None of it has a collider.
+void Surroundings(Scene& scene) {
+    SceneObject& yard = scene.AddObject("Outer Yard");
+    auto& ground = Shape(yard, "Asphalt", Mesh::Plane({180, 220}), {0, -0.02f, 40}, Color::Rgb(0x2b313c));
+    ground.castShadows = false;
+    const Color containers[] = {Color::Rgb(0x9c3d2b), Color::Rgb(0x2a6d9c), Color::Rgb(0x3b8450), Color::Rgb(0xad7a1c)};
+    const auto box = Mesh::Cube({2.44f, 2.6f, 6.1f});
+    const auto mast = Mesh::Cylinder(0.12f, 4.5f, 8);
+    const auto lamp = Mesh::Sphere(0.3f, 10);
+    for (int i = 0; i < 14; ++i) {
+        const float z = ArenaStart + 4 + static_cast<float>(i) * 7.5f;
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const float x = side * (HalfWidth + 3.2f + static_cast<float>(i % 3) * 0.6f);
+        Shape(yard, "Container", box, {x, 1.3f, z}, containers[i % 4]);
+        if (i % 3 == 0) Shape(yard, "Container", box, {x, 3.9f, z + 0.4f}, containers[(i + 1) % 4]);
+        const float postX = -side * (HalfWidth + 2.2f);
+        Shape(yard, "Lamp Post", mast, {postX, 2.25f, z + 3}, Palette::Metal);
+        Shape(yard, "Lamp", lamp, {postX, 4.6f, z + 3}, Color::Rgb(0xffd9a0), Color::Rgb(0xffc070) * 2.2f).castShadows =
+            false;
+    }
+    for (int i = 0; i < 40; ++i) {
+        const float z = ArenaStart - 8 + static_cast<float>(i) * 3.1f;
+        const float side = i % 2 ? 1.0f : -1.0f;
+        LevelKit::Pine(scene, {side * (HalfWidth + 8.5f + static_cast<float>((i * 7) % 5)), 0, z},
+                       4.5f + static_cast<float>((i * 5) % 4));
+    }
+}
 
 /// The tutorial: a zone at the start that shows how to dash while the player stands still, and a door that
 /// opens after three dashes.
@@ -65,12 +136,14 @@ void BuildArena(Scene& scene) {
     Wall(scene, {-HalfWidth - 0.5f, 1.5f, 40}, {1, 3, 110});
     Wall(scene, {HalfWidth + 0.5f, 1.5f, 40}, {1, 3, 110});
     // The end nearest the camera stays low, so that it never hides a player who backs up against it.
-    Wall(scene, {0, 0.6f, -6.5f}, {HalfWidth * 2 + 2, 1.2f, 1});
-    Wall(scene, {0, 1.5f, 94.5f}, {HalfWidth * 2 + 2, 3, 1});
+    Wall(scene, {0, 0.6f, ArenaStart}, {HalfWidth * 2 + 2, 1.2f, 1});
+    Wall(scene, {0, 1.5f, ArenaEnd}, {HalfWidth * 2 + 2, 3, 1});
     auto& surface = scene.AddObject("Navigation").AddComponent<NavigationSurface>();
     surface.layers = Layers::Mask({"Environment"});
     surface.agentRadius = 0.45f;
 
+    Trim(scene);
+    Surroundings(scene);
     Tutorial(scene);
 
     // The first room: bombers and straight shooters from one emitter, a spawner body and a turret.

@@ -94,8 +94,8 @@ const Template& MuzzleFlash() {
         auto& light = root.AddComponent<Light>();
         light.type = Light::Type::Point;
         light.color = Bolt;
-        light.intensity = 3;
-        light.range = 4;
+        light.intensity = 1.4f;
+        light.range = 3;
         auto& sparks = root.AddComponent<ParticleSystem>();
         sparks.playOnAwake = true;
         sparks.burstCount = 6;

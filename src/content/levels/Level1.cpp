@@ -50,7 +50,7 @@ constexpr float WallHeight = 2.6f;
 // The south wall faces the camera; kept low, it never hides a player standing beside it.
 constexpr float LowWallHeight = 1.1f;
 
-constexpr AreaShape Yard{"Loading Yard", 12, 0, 26, Surface::Gravel, Color::Rgb(0x8d8470), Color::Rgb(0x5f6b7a),
+constexpr AreaShape Yard{"Loading Yard", 12, 0, 26, Surface::Gravel, Palette::Gravel, Color::Rgb(0x5f6b7a),
                          Surface::Metal};
 constexpr AreaShape Alley{"Container Alley", 10, 26, 56, Surface::Metal, Color::Rgb(0x59606b), Color::Rgb(0x48505c),
                           Surface::Metal};
@@ -103,10 +103,21 @@ void Texture(Scene& scene, const AreaShape& a) {
     const float w = a.halfWidth, length = a.z1 - a.z0;
     switch (a.ground) {
         case Surface::Gravel: {
-            static const auto pebble = Mesh::Cube({0.22f, 0.04f, 0.16f});
-            for (int i = 0; i < 160; ++i)
-                mark(pebble, {-w + 0.5f + next() * (2 * w - 1), 0.01f, a.z0 + 0.5f + next() * (length - 1)},
-                     next() * 180, a.groundColor * (next() < 0.5f ? 0.8f : 1.15f));
+            Props::Pebbles(scene, {-w, a.z0}, {w, a.z1}, a.groundColor, 160, seed);
+            // The ruts of the lorries that come and go through the gate, and oil where they stood.
+            const auto rut = Mesh::Cube({0.45f, 0.02f, length - 1});
+            for (float x : {-1.6f, 1.6f}) mark(rut, {x, 0.004f, (a.z0 + a.z1) * 0.5f}, 0, a.groundColor * 0.84f);
+            static const auto stain = Mesh::Cylinder(0.8f, 0.02f, 9);
+            for (int i = 0; i < 7; ++i) {
+                SceneObject& oil = surface.AddChild("Oil");
+                oil.SetLocalPose({-w + 1.5f + next() * (2 * w - 3), 0.006f, a.z0 + 2 + next() * (length - 4)},
+                                 Math::Euler(0, next() * 90, 0));
+                oil.SetLocalScale({0.6f + next(), 1, 0.5f + next() * 0.8f});
+                auto& renderer = oil.AddComponent<MeshRenderer>();
+                renderer.mesh = stain;
+                renderer.sharedMaterial = std::make_shared<Material>(a.groundColor * 0.74f);
+                renderer.castShadows = false;
+            }
             break;
         }
         case Surface::Metal: {
@@ -173,9 +184,7 @@ void DressQuarry(Scene& scene) {
     } rocks[] = {{-9, 61, 2.4f, 0},   {8, 63, 2.0f, 40}, {-3, 67, 1.8f, 80},  {11, 70, 2.6f, 10},
                  {-11, 74, 2.2f, 60}, {4, 78, 2.0f, 20}, {-6, 81, 2.5f, 100}, {9, 84, 1.9f, 30}};
     for (const auto& r : rocks) Boulder(scene, {r.x, 0, r.z}, r.size, r.turn);
-    SceneObject& spire =
-        Block(scene, "Rock Spire", {0, 0, 72.5f}, {3.2f, 6, 3.2f}, 25, Surface::Rock, Color::Rgb(0x7d6b57));
-    (void)spire;
+    Spire(scene, {0, 0, 72.5f}, 3.2f, 6, 25);
     Boulder(scene, {1.8f, 0, 74}, 1.6f, 0);
 }
 
@@ -223,11 +232,7 @@ NetworkSpawnArea& Area(Scene& scene, const AreaShape& shape, float inset, SpawnM
 
 /// The land the depot stands in: a field with pines all round, so the view never ends in a void.
 void Surroundings(Scene& scene) {
-    SceneObject& field = scene.AddObject("Field");
-    field.SetLocalPosition({0, -0.03f, 60});
-    auto& renderer = field.AddComponent<MeshRenderer>();
-    renderer.mesh = Mesh::Plane({260, 320});
-    renderer.sharedMaterial = std::make_shared<Material>(Color::Rgb(0x6f7d4e));
+    Props::Field(scene, {0, 0, 60}, {260, 320});
     // Pines in loose rows outside the walls, placed by a fixed rule so every peer sees the same wood.
     std::uint32_t seed = 20261230;
     auto next = [&seed] {
@@ -296,6 +301,9 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     SceneObject& alleyGate = Gate(scene, "Alley Gate", {0, 0, Alley.z1}, GateWidth);
     SceneObject& quarryGate = Gate(scene, "Quarry Gate", {0, 0, Quarry.z1}, GateWidth);
     SceneObject& sawmillGate = Gate(scene, "Sawmill Gate", {0, 0, Sawmill.z1}, GateWidth);
+    // Painted arrows lead to each gate and on to the exit.
+    for (const AreaShape* area : {&Yard, &Alley, &Quarry, &Sawmill})
+        Arrows(scene, {0, 0, area->z1 - 4.6f}, Color::Rgb(0xf2c230));
 
     auto& mesh = scene.AddObject("Navigation").AddComponent<NavigationSurface>();
     mesh.layers = Layers::Bit(GameLayers::Environment);
@@ -334,6 +342,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     // The exit: a glowing pad under a beacon at the end of the bay.
     const Vector3 exitAt{0, 0, 123};
     Props::ExitPad(scene, exitAt);
+    ExitArch(scene, exitAt + Vector3{0, 0, -2.6f}, 7, Palette::Teal);
     Beacon(scene, exitAt + Vector3{4.5f, 0, 3}, Palette::Teal);
     SceneObject& exit = scene.AddObject("Exit");
     exit.SetPosition(exitAt + Vector3{0, 1, 0});

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "content/ui/Adverts.h"
+#include "content/ui/ButtonLooks.h"
+#include "content/ui/Icons.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
+#include "content/ui/Wallet.h"
 #include "core/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
@@ -61,8 +64,8 @@ struct RoundButton {
     Image& ring;
     Button& face;
 };
-RoundButton ThumbButton(SceneObject& parent, const char* name, const char* control, const char* word,
-                        const std::string& key, Color color, float size, Vector2 anchor, Vector2 at) {
+RoundButton ThumbButton(SceneObject& parent, const char* name, const char* control, Icons::Glyph glyph,
+                        const char* word, const std::string& key, Color color, float size, Vector2 anchor, Vector2 at) {
     SceneObject& object = Centred(parent, name, anchor, {size, size}, at).Object();
     object.AddComponent<Image>().color = Color{0, 0, 0, 0};
     object.AddComponent<OnScreenButton>().control = control;
@@ -75,9 +78,15 @@ RoundButton ThumbButton(SceneObject& parent, const char* name, const char* contr
     faceImage.fillOrigin = 2;
     auto& face = faceImage.Object().AddComponent<Button>();
     face.targetGraphic = &faceImage;
-    RectTransform& caption = Box(object, "Caption", Middle, {inner, 40}, {0, 8});
-    Text(caption.Object(), word, size * 0.16f, Palette::Text);
+    Image& icon = Icons::Icon(object, glyph, Middle, size * 0.36f, {0, size * 0.1f}, Palette::Text);
+    RectTransform& caption = Box(object, "Caption", Middle, {inner, size * 0.16f}, {0, -size * 0.17f});
+    Label& text = Text(caption.Object(), word, size * 0.14f, Palette::Text);
+    text.wrap = false;
+    // The sign and the name fade with the face while the action cannot be used.
+    face.Object().AddComponent<StateColors>().entries = {{&icon, Palette::Text, Palette::Muted.WithAlpha(0.7f)},
+                                                         {&text, Palette::Text, Palette::Muted.WithAlpha(0.7f)}};
     KeyCap(object, key);
+    object.AddComponent<HeldLook>().face = &faceImage.Object();
     return {object, ring, face};
 }
 
@@ -99,8 +108,11 @@ void Stick(SceneObject& parent, const char* name, const char* control, Vector2 a
 }
 
 void HealthBarAt(SceneObject& root) {
-    Image& frame = Decoration(Panel(root, "Health Bar", TopLeft, {560, 44}, {Margin, -Margin}, Track, 22));
-    Image& fill = Decoration(Panel(frame.Object(), "Health Fill", Middle, {546, 30}, {}, Palette::Teal, 15));
+    // Short enough that a toast between it and the quit button never covers it, from 4:3 on.
+    constexpr Vector2 size{420, 44};
+    Image& frame = Decoration(Panel(root, "Health Bar", TopLeft, size, {Margin, -Margin}, Track, 22));
+    Image& fill =
+        Decoration(Panel(frame.Object(), "Health Fill", Middle, size - Vector2{14, 14}, {}, Palette::Teal, 15));
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
     frame.Object().AddComponent<HealthBar>().healthBarImage = &fill;
@@ -122,27 +134,28 @@ void DashPips(SceneObject& root) {
 }
 
 void AbilityButtons(SceneObject& root) {
-    auto akimbo =
-        ThumbButton(root, "Akimbo", "Akimbo", "AKIMBO", "Q", Palette::Violet, AbilitySize, BottomRight, AkimboAt);
+    auto akimbo = ThumbButton(root, "Akimbo", "Akimbo", Icons::Glyph::Akimbo, "AKIMBO", "Q", Palette::Violet,
+                              AbilitySize, BottomRight, AkimboAt);
     auto& a = akimbo.object.AddComponent<AkimboButton>();
     a.akimboButtonBackground = &akimbo.ring;
     a.akimboButtonIcon = &akimbo.face;
 
-    auto special = ThumbButton(root, "Special", "Special", "SPECIAL", "SHIFT", Palette::Accent, AbilitySize,
-                               BottomRight, SpecialAt);
+    auto special = ThumbButton(root, "Special", "Special", Icons::Glyph::Special, "SPECIAL", "SHIFT", Palette::Accent,
+                               AbilitySize, BottomRight, SpecialAt);
     auto& s = special.object.AddComponent<SpecialAttackButton>();
     s.specialAttackButtonBackground = &special.ring;
     s.specialAttackButtonIcon = &special.face;
 
-    auto dash = ThumbButton(root, "Dash", "Dash", "DASH", "SPACE", Palette::Teal, DashSize, BottomRight, DashAt);
+    auto dash = ThumbButton(root, "Dash", "Dash", Icons::Glyph::Dash, "DASH", "SPACE", Palette::Teal, DashSize,
+                            BottomRight, DashAt);
     auto& d = dash.object.AddComponent<DashButton>();
     d.dashButtonBackground = &dash.ring;
     d.dashButtonIcon = &dash.face;
 
     // Shown only while a fallen team-mate is in reach; its holder polls for that.
     RectTransform& holder = Centred(root, "Revive Holder", BottomRight, {AbilitySize, AbilitySize}, ReviveAt);
-    auto revive =
-        ThumbButton(holder.Object(), "Revive", "Revive", "REVIVE", "E", Palette::Mint, AbilitySize, Middle, {});
+    auto revive = ThumbButton(holder.Object(), "Revive", "Revive", Icons::Glyph::Revive, "REVIVE", "E", Palette::Mint,
+                              AbilitySize, Middle, {});
     revive.object.SetActive(false);
     holder.Object().AddComponent<ReviveButton>().buttonBackground = &revive.object;
 }
@@ -150,17 +163,18 @@ void AbilityButtons(SceneObject& root) {
 void QuitButton(SceneObject& root) {
     Button& quit =
         MenuButton(root, "Quit", "QUIT", TopRight, {170, 72}, {-Margin, -Margin}, Palette::PanelEdge, nullptr);
+    quit.GetComponentInChildren<Label>()->Rect()->anchoredPosition.x = 18;
+    Icons::Icon(quit.Object(), Icons::Glyph::Power, {0, 0.5f}, 30, {20, 0}, Palette::Muted);
     quit.Object().AddComponent<UI::QuitToMenuButton>().quitButton = &quit;
 }
 
-/// The revive's price: the offer writes the cost into the first label, the word follows it.
+/// The revive's price: the offer writes the cost into the first label, after the diamond's badge.
 Button& DiamondButton(SceneObject& parent) {
     Image& face = Panel(parent, "Revive With Diamonds", Middle, {360, 120}, {-190, 0}, Palette::Accent, 60);
     SceneObject& object = face.Object();
-    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 42}, {-115, 14});
-    Text(cost.Object(), "", 38, Palette::Night, TextAnchor::MiddleRight);
-    RectTransform& unit = Box(object, "Unit", {0.5f, 0}, {200, 42}, {44, 14});
-    Text(unit.Object(), "DIAMONDS", 30, Palette::Night, TextAnchor::MiddleLeft);
+    RectTransform& cost = Box(object, "Cost", {0.5f, 0}, {90, 44}, {56, 12});
+    Text(cost.Object(), "", 40, Palette::Text, TextAnchor::MiddleLeft);
+    Wallet::Icon(object, Wallet::Currency::Diamonds, {0.5f, 0}, 42, {-16, 13});  // after the cost: its sign is a label
     RectTransform& word = Box(object, "Word", {0.5f, 1}, {400, 50}, {0, -12});
     Text(word.Object(), "REVIVE", 46, Palette::Text);
     auto& button = object.AddComponent<Button>();
@@ -229,7 +243,8 @@ void LevelInterface(Scene& scene) {
     auto& hud = scene.AddObject("HUDManager").AddComponent<HUDManager>();
     hud.inGameUITemplate = InGameInterface();
     hud.safeArea = &safe;
-    PopupServices(scene);
+    // Toasts come at the top, between the health bar and the quit button, above every thumb control.
+    PopupServices(scene, {{0.5f, 1}, {0, -110}, 720});
 }
 
 }  // namespace Content

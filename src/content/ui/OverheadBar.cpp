@@ -10,16 +10,18 @@ namespace Content {
 const Template& OverheadBar() {
     static const Template bar("Overhead Health Bar", [](SceneObject& root) {
         using namespace Styles;
-        // 2 by 0.9 units: a name as tall as a hand and a bar as wide as the character's shoulders span, readable
-        // from the game's camera without hiding the character.
+        // A name as tall as a hand over a bar as wide as the character's shoulders span, readable from the
+        // game's camera without hiding the character; a long name draws smaller on its one line.
         auto& canvas = root.AddComponent<Canvas>();
         canvas.renderMode = Canvas::Mode::World;
-        canvas.worldSize = {200, 90};
+        canvas.worldSize = {320, 90};
         canvas.worldUnitsPerUnit = 0.01f;
 
         Label& name = Text(root, "Player", 40, Palette::Text, TextAnchor::MiddleCenter);
         name.Object().SetName("Player Name");
-        name.Object().GetComponent<RectTransform>()->Place({0.5f, 1}, {200, 56});
+        name.Object().GetComponent<RectTransform>()->Place({0.5f, 1}, {320, 56});
+        name.wrap = false;
+        name.shrinkToFit = true;
 
         Image& frame = Panel(root, "Health Bar", {0.5f, 0}, {170, 20}, {0, 8}, Palette::Night, 6);
         Image& fill = Panel(frame.Object(), "Health Bar Fill", {0.5f, 0.5f}, {164, 14}, {0, 0}, Palette::Teal, 4);

@@ -24,5 +24,7 @@ inline constexpr Color Floor = Color::Rgb(0x3a4150);
 inline constexpr Color Crate = Color::Rgb(0x8a6a48);
 inline constexpr Color Concrete = Color::Rgb(0x6c7484);
 inline constexpr Color Metal = Color::Rgb(0x4b5568);
+inline constexpr Color Gravel = Color::Rgb(0x8d8470);
+inline constexpr Color Grass = Color::Rgb(0x6f7d4e);
 
 }  // namespace Content::Palette

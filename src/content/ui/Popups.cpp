@@ -13,19 +13,24 @@ namespace {
 using namespace Styles;
 using UI::Animator::PopupAnimator;
 
-/// A toast low on the screen that pops in, stays `seconds` and closes itself.
-Template ToastTemplate(bool withBackground, float seconds) {
-    return Template(withBackground ? "Banner Toast" : "Toast", [withBackground, seconds](SceneObject& root) {
+/// A toast that pops in where the scene wants it, stays `seconds` and closes itself.
+Template ToastTemplate(bool withBackground, float seconds, ToastPlace place) {
+    return Template(withBackground ? "Banner Toast" : "Toast", [withBackground, seconds, place](SceneObject& root) {
         auto& rect = root.AddComponent<RectTransform>();
-        rect.Place({0.5f, 0}, {980, 88}, {0, 110});
-        if (withBackground) {
-            auto& back = root.AddComponent<Image>();
-            back.color = Palette::Panel;
-            back.cornerRadius = 44;
-            back.raycastTarget = false;
-        }
-        Text(root, "", withBackground ? 48 : 40, withBackground ? Palette::Accent : Palette::Text,
-             TextAnchor::MiddleCenter, 12);
+        constexpr float height = 80;
+        // It pops from its centre; the place names its top edge, its left edge too when anchored at the left.
+        rect.Place(place.anchor, {place.width, height},
+                   place.position + Vector2{place.width * (0.5f - place.anchor.x), -height * 0.5f});
+        rect.pivot = {0.5f, 0.5f};
+        // Every toast stands on a plate, so that it reads over the level as well as over the menu.
+        auto& back = root.AddComponent<Image>();
+        back.color = withBackground ? Palette::Panel : Palette::Night.WithAlpha(0.92f);
+        back.cornerRadius = 40;
+        back.raycastTarget = false;
+        Label& text = Text(root, "", withBackground ? 46 : 36, withBackground ? Palette::Accent : Palette::Text,
+                           TextAnchor::MiddleCenter, 12);
+        text.wrap = false;
+        text.shrinkToFit = true;
         auto& animator = root.AddComponent<PopupAnimator>();
         animator.itemsToPopUp = std::vector<Ref<RectTransform>>{&rect};
         animator.duration = 0.3f;
@@ -46,7 +51,7 @@ Template WindowTemplate() {
         window.titleText = &Text(title.Object(), "", 58, Palette::Accent);
         window.messageText = &Text(message.Object(), "", 38, Palette::Text);
         window.closeButton =
-            &MenuButton(panel.Object(), "Close", "X", {1, 1}, {84, 84}, {-56, -56}, Palette::PanelEdge, nullptr);
+            &MenuButton(panel.Object(), "Close", "\u2715", {1, 1}, {84, 84}, {-22, -22}, Palette::PanelEdge, nullptr);
         window.okButton =
             &MenuButton(panel.Object(), "OK", "OK", {0.5f, 0}, {300, 100}, {0, 75}, Palette::Accent, nullptr);
         auto& animator = root.AddComponent<PopupAnimator>();
@@ -57,12 +62,14 @@ Template WindowTemplate() {
 
 }  // namespace
 
-void PopupServices(Scene& scene) {
-    SceneObject& object = scene.AddObject("Popups");
-    auto& toasts = object.AddComponent<UI::PopupMessageManager>();
-    toasts.textOnlyPopupTemplate = ToastTemplate(false, 2.2f);
-    toasts.textWithBackgroundPopupTemplate = ToastTemplate(true, 2.6f);
-    object.AddComponent<UI::PopupWindowMessageManager>().popupWindowTemplate = WindowTemplate();
+void PopupServices(Scene& scene, ToastPlace place) {
+    // The toasts belong to the scene, each scene placing them its own way; the window service on its own object
+    // is kept across loads from the first scene on, and a later scene's copy ends itself.
+    auto& toasts = scene.AddObject("Toasts").AddComponent<UI::PopupMessageManager>();
+    toasts.textOnlyPopupTemplate = ToastTemplate(false, 2.2f, place);
+    toasts.textWithBackgroundPopupTemplate = ToastTemplate(true, 2.6f, place);
+    scene.AddObject("Popup Windows").AddComponent<UI::PopupWindowMessageManager>().popupWindowTemplate =
+        WindowTemplate();
 }
 
 }  // namespace Content

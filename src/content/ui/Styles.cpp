@@ -60,7 +60,8 @@ SceneObject& ScreenCanvas(Scene& scene, SceneObject** canvas) {
 
 Image& Blocker(SceneObject& parent) {
     SceneObject& object = parent.AddChild("Blocker");
-    object.AddComponent<RectTransform>().Stretch();
+    // Windows live in the safe area, under the toasts; the dimmer reaches past its edges, over a phone's notch.
+    object.AddComponent<RectTransform>().Stretch(-400);
     auto& image = object.AddComponent<Image>();
     image.color = Palette::Dim;
     return image;

@@ -24,7 +24,8 @@ Button& MenuButton(SceneObject& parent, std::string name, std::string text, Vect
                    Vector2 position, Color color, std::function<void()> onClick);
 /// A screen's canvas with its safe area, which it returns: the toasts and every control go inside it.
 SceneObject& ScreenCanvas(Scene& scene, SceneObject** canvas = nullptr);
-/// A full-screen dimmer that takes every pointer: what lies under it cannot be pressed.
+/// A full-screen dimmer that takes every pointer: what lies under it cannot be pressed. Put windows in the
+/// safe area, so that the toasts, made there later, show over them.
 Image& Blocker(SceneObject& parent);
 
 }  // namespace Content::Styles

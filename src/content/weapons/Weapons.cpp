@@ -119,8 +119,8 @@ Muzzle MuzzleEffects(SceneObject& muzzle) {
     auto& light = lightObject.AddComponent<Light>();
     light.type = Light::Type::Point;
     light.color = Tracer;
-    light.intensity = 3;
-    light.range = 5;
+    light.intensity = 1.6f;
+    light.range = 4;
     lightObject.SetActive(false);
     m.light = &light;
     auto& flare = Burst(muzzle.AddChild("Muzzle Flare"), 7, 0.07f, 5, 0.2f, Tracer, Flame.WithAlpha(0), 18);

@@ -1,6 +1,7 @@
 #include "content/world/LevelKit.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "content/characters/GameLayers.h"
@@ -74,9 +75,23 @@ SceneObject& Wall(Scene& scene, Vector3 a, Vector3 b, float height, float thickn
     const Vector3 size{length + thickness, height, thickness};
     Shape(wall, Mesh::Cube(size), color);
     Solid(wall, surface, size);
-    // A darker cap line makes the wall's top read from above.
+    // A darker cap line makes the wall's top read from above; posts, or planks on a wooden fence, break up its
+    // faces so that it reads as built of what it sounds like.
     Part(wall, "Cap", Mesh::Cube({length + thickness + 0.1f, 0.12f, thickness + 0.1f}), {0, height * 0.5f, 0},
          color * 0.7f);
+    if (surface == Surface::Wood) {
+        const auto plank = Mesh::Cube({length + thickness, 0.05f, thickness + 0.04f});
+        for (float y = 0.45f; y < height - 0.2f; y += 0.45f)
+            Part(wall, "Plank Seam", plank, {0, y - height * 0.5f, 0}, color * 0.75f);
+    } else {
+        const auto post = Mesh::Cube({0.3f, height, thickness + 0.16f});
+        const float spacing = surface == Surface::Rock ? 2.2f : 3;
+        const int posts = static_cast<int>(length / spacing);
+        for (int i = 1; i < posts; ++i)
+            Part(wall, "Post", post,
+                 {-length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts), 0, 0},
+                 color * (surface == Surface::Rock ? 0.85f : 0.78f));
+    }
     return wall;
 }
 
@@ -117,6 +132,42 @@ SceneObject& Boulder(Scene& scene, Vector3 at, float size, float turn) {
     chip.SetLocalScale({size * 0.5f, size * 0.45f, size * 0.5f});
     Solid(rock, Surface::Rock, {size * 0.9f, size * 0.75f, size * 0.8f});
     return rock;
+}
+
+SceneObject& Spire(Scene& scene, Vector3 at, float size, float height, float turn) {
+    SceneObject& spire = scene.AddObject("Rock Spire");
+    spire.SetLocalPose(at, Math::Euler(0, turn, 0));
+    static const auto mesh = Mesh::Sphere(0.5f, 6);
+    // Ever smaller rocks on one another, each turned a little, so the outline reads as one broken column.
+    const struct {
+        float base, width, tall, turn;
+        std::uint32_t color;
+    } rocks[] = {{0.0f, 1.15f, 0.42f, 0, 0x7d6b57},
+                 {0.3f, 0.9f, 0.36f, 35, 0x8a7760},
+                 {0.56f, 0.7f, 0.3f, 70, 0x7a6854},
+                 {0.78f, 0.45f, 0.26f, 15, 0x9a876e}};
+    for (const auto& r : rocks) {
+        SceneObject& rock = Part(spire, "Rock", mesh, {0, height * (r.base + r.tall * 0.5f), 0}, Color::Rgb(r.color),
+                                 Math::Euler(0, r.turn, 0));
+        rock.SetLocalScale({size * r.width, height * r.tall, size * r.width * 0.9f});
+    }
+    Solid(spire, Surface::Rock, {size, height, size}, {0, height * 0.5f, 0});
+    return spire;
+}
+
+SceneObject& Arrows(Scene& scene, Vector3 at, Color paint) {
+    SceneObject& arrows = scene.AddObject("Arrows");
+    arrows.SetLocalPosition(at + Vector3{0, 0.012f, 0});
+    static const auto stroke = Mesh::Cube({1.1f, 0.02f, 0.28f});
+    for (int i = 0; i < 3; ++i) {
+        const float z = static_cast<float>(i) * 1.1f;
+        for (float side : {-1.0f, 1.0f}) {
+            SceneObject& half = Part(arrows, "Chevron", stroke, {side * 0.37f, 0, z}, paint * (0.8f + 0.1f * i),
+                                     Math::Euler(0, side * 40, 0));
+            half.GetComponent<MeshRenderer>()->castShadows = false;
+        }
+    }
+    return arrows;
 }
 
 SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn) {
@@ -175,17 +226,40 @@ SceneObject& Pine(Scene& scene, Vector3 at, float height) {
     return pine;
 }
 
+SceneObject& ExitArch(Scene& scene, Vector3 at, float width, Color glow) {
+    SceneObject& arch = scene.AddObject("Exit Arch");
+    arch.SetLocalPosition(at);
+    constexpr float Height = 3.4f;
+    static const auto post = Mesh::Cube({0.4f, Height, 0.4f});
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& upright = Part(arch, "Post", post, {side * width * 0.5f, Height * 0.5f, 0}, Palette::Metal);
+        Solid(upright, Surface::Metal, {0.4f, Height, 0.4f});
+    }
+    SceneObject& lintel = Part(arch, "Lintel", Mesh::Cube({width + 0.4f, 0.45f, 0.45f}), {0, Height, 0}, glow);
+    auto& pulse = lintel.AddComponent<GlowPulse>();
+    pulse.glow = glow;
+    pulse.low = 0.6f;
+    pulse.high = 1.4f;
+    // Chevrons on the lintel's face point down at the pad.
+    static const auto stroke = Mesh::Cube({0.5f, 0.12f, 0.05f});
+    for (float side : {-1.0f, 1.0f})
+        for (float x : {-1.2f, 0.0f, 1.2f})
+            Part(arch, "Mark", stroke, {x + side * 0.17f, Height, -0.25f}, Palette::Night,
+                 Math::Euler(0, 0, side * 35));
+    return arch;
+}
+
 SceneObject& Beacon(Scene& scene, Vector3 at, Color glow) {
     SceneObject& beacon = scene.AddObject("Beacon");
     beacon.SetLocalPosition(at);
     static const auto mast = Mesh::Cylinder(0.25f, 7, 12);
     Part(beacon, "Mast", mast, {0, 3.5f, 0}, Palette::Metal);
-    static const auto lamp = Mesh::Sphere(0.6f, 16);
-    SceneObject& top = Part(beacon, "Lamp", lamp, {0, 7.2f, 0}, glow);
+    static const auto lamp = Mesh::Sphere(0.4f, 12);
+    SceneObject& top = Part(beacon, "Lamp", lamp, {0, 7.1f, 0}, glow);
     auto& pulse = top.AddComponent<GlowPulse>();
     pulse.glow = glow;
-    pulse.low = 0.8f;
-    pulse.high = 2.4f;
+    pulse.low = 0.5f;
+    pulse.high = 1.6f;
     return beacon;
 }
 

@@ -27,6 +27,10 @@ SceneObject& Container(Scene& scene, Vector3 at, float turn, Color color);
 SceneObject& Crate(Scene& scene, Vector3 at, float size, float turn);
 /// A rough rock of about `size` across.
 SceneObject& Boulder(Scene& scene, Vector3 at, float size, float turn);
+/// A tall spire of stacked rock, `size` across at its foot and `height` tall.
+SceneObject& Spire(Scene& scene, Vector3 at, float size, float height, float turn);
+/// Chevrons painted on the ground at `at`, pointing the way on along +z; they have no collider.
+SceneObject& Arrows(Scene& scene, Vector3 at, Color paint);
 /// A pile of logs lying along its local x axis.
 SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn);
 /// A gate across an opening `width` wide centred on `at`, facing along z: striped bars that stop players and
@@ -34,6 +38,8 @@ SceneObject& LogPile(Scene& scene, Vector3 at, float length, float turn);
 SceneObject& Gate(Scene& scene, std::string name, Vector3 at, float width);
 /// A low-polygon pine of about `height`, for the land around a level; it has no collider.
 SceneObject& Pine(Scene& scene, Vector3 at, float height);
+/// A frame `width` wide over the way out at `at`, its lintel glowing in `glow`; only its posts are solid.
+SceneObject& ExitArch(Scene& scene, Vector3 at, float width, Color glow);
 /// A tall glowing mast, seen from anywhere in the level.
 SceneObject& Beacon(Scene& scene, Vector3 at, Color glow);
 

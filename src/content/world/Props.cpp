@@ -1,5 +1,7 @@
 #include "content/world/Props.h"
 
+#include <array>
+
 #include "content/ui/Palette.h"
 #include "content/world/GlowPulse.h"
 
@@ -14,39 +16,34 @@ MeshRenderer& Shape(SceneObject& object, std::shared_ptr<Mesh> mesh, Color color
 }
 }  // namespace
 
-MeshRenderer& Floor(Scene& scene, Vector2 size) {
-    return Shape(scene.AddObject("Floor"), Mesh::Plane(size), Palette::Floor);
-}
-
-MeshRenderer& Crate(Scene& scene, Vector3 at, float size, float turn) {
-    static const auto mesh = Mesh::Cube();
-    SceneObject& object = scene.AddObject("Crate");
-    object.SetLocalPose(at + Vector3{0, size * 0.5f, 0}, Math::Euler(0, turn, 0));
-    object.SetLocalScale(Vector3{size, size, size});
-    return Shape(object, mesh, Palette::Crate);
-}
-
-MeshRenderer& Pillar(Scene& scene, Vector3 at, Color glow) {
-    static const auto column = Mesh::Cylinder(0.5f, 1, 20);
-    static const auto band = Mesh::Cylinder(0.55f, 0.18f, 20);
-    SceneObject& object = scene.AddObject("Pillar");
-    object.SetLocalPosition(at + Vector3{0, 2, 0});
-    object.SetLocalScale(Vector3{1, 4, 1});
-    MeshRenderer& renderer = Shape(object, column, Palette::Concrete);
-    SceneObject& ring = object.AddChild("Glow");
-    ring.SetLocalPosition({0, 0.2f, 0});
-    ring.SetLocalScale({1, 0.25f, 1});
-    Material& light = Shape(ring, band, Palette::Metal).Material();
-    light.EnableKeyword("_EMISSION");
-    light.SetColor("_EmissionColor", glow * 2.5f);
-    static const auto orb = Mesh::Sphere(0.5f, 16);
-    SceneObject& lamp = object.AddChild("Lamp");
-    lamp.SetLocalPosition({0, 0.56f, 0});
-    lamp.SetLocalScale({0.6f, 0.15f, 0.6f});
-    Material& lampLight = Shape(lamp, orb, glow).Material();
-    lampLight.EnableKeyword("_EMISSION");
-    lampLight.SetColor("_EmissionColor", glow * 1.5f);
+MeshRenderer& Field(Scene& scene, Vector3 at, Vector2 size) {
+    SceneObject& field = scene.AddObject("Field");
+    field.SetLocalPosition(at + Vector3{0, -0.03f, 0});
+    MeshRenderer& renderer = Shape(field, Mesh::Plane(size), Palette::Grass);
+    renderer.castShadows = false;
     return renderer;
+}
+
+void Pebbles(Scene& scene, Vector2 from, Vector2 to, Color color, int count, std::uint32_t seed) {
+    SceneObject& stones = scene.AddObject("Pebbles");
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    static const auto pebble = Mesh::Cube({0.22f, 0.05f, 0.16f});
+    const auto shades =
+        std::array{std::make_shared<Material>(color * 0.86f), std::make_shared<Material>(color * 1.12f)};
+    for (int i = 0; i < count; ++i) {
+        SceneObject& stone = stones.AddChild("Pebble");
+        const float x = from.x + 0.5f + next() * (to.x - from.x - 1), z = from.y + 0.5f + next() * (to.y - from.y - 1);
+        const float size = 0.5f + next() * 0.7f;
+        stone.SetLocalPose({x, 0.015f, z}, Math::Euler(0, next() * 180, 0));
+        stone.SetLocalScale({size, 1, size});
+        auto& renderer = stone.AddComponent<MeshRenderer>();
+        renderer.mesh = pebble;
+        renderer.sharedMaterial = shades[next() < 0.5f ? 0 : 1];
+        renderer.castShadows = false;
+    }
 }
 
 MeshRenderer& ExitPad(Scene& scene, Vector3 at) {
@@ -66,9 +63,13 @@ Light& Sun(Scene& scene, Vector3 angles) {
     object.SetLocalRotation(Math::Euler(angles));
     auto& light = object.AddComponent<Light>();
     light.type = Light::Type::Directional;
-    light.color = Color::Rgb(0xfff1dc);
-    light.intensity = 1.1f;
+    // A warm afternoon sun; what it leaves in shade takes the cool blue of the sky, and a little of the
+    // ground's warmth from below.
+    light.color = Color::Rgb(0xffe0b0);
+    light.intensity = 1.0f;
     light.shadows = true;
+    light.skyAmbient = Color::Rgb(0x6f85ad);
+    light.groundAmbient = Color::Rgb(0x6a5a48);
     return light;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,39 +24,56 @@ class EventChannelSO {
 public:
     /// Adds the listener, once; it takes the place the most recently removed listener left.
     void Register(EventListener<T>* observer) {
-        if (std::find(_observers.begin(), _observers.end(), observer) != _observers.end()) return;
+        if (Find(observer) != _observers.end()) return;
+        const Slot slot{observer, ++registrations_};
         if (!freed_.empty()) {
-            _observers[freed_.back()] = observer;
+            _observers[freed_.back()] = slot;
             freed_.pop_back();
         } else {
-            _observers.push_back(observer);
+            _observers.push_back(slot);
         }
     }
 
     void DeRegister(EventListener<T>* observer) {
-        auto found = std::find(_observers.begin(), _observers.end(), observer);
+        auto found = Find(observer);
         if (found == _observers.end()) return;
-        *found = nullptr;
+        *found = Slot{};
         freed_.push_back(static_cast<std::size_t>(found - _observers.begin()));
     }
 
     /// Passes the message to every listener registered when the raise began, less those removed
-    /// meanwhile; a failure in a response ends the walk and reaches the caller.
+    /// meanwhile (one that is removed and registered again during the raise first hears the next); a
+    /// failure in a response ends the walk and reaches the caller.
     void Invoke(T message) {
-        const std::vector<EventListener<T>*> present = _observers;
+        const std::vector<Slot> present = _observers;
         for (std::size_t i = 0; i < present.size(); ++i) {
-            if (present[i] && i < _observers.size() && _observers[i] == present[i]) present[i]->OnEventRaised(message);
+            if (present[i].listener && i < _observers.size() && _observers[i] == present[i])
+                present[i].listener->OnEventRaised(message);
         }
     }
 
     /// Listeners registered now.
     std::size_t Count() const {
-        return static_cast<std::size_t>(std::count_if(_observers.begin(), _observers.end(), [](auto* o) { return o; }));
+        return static_cast<std::size_t>(
+            std::count_if(_observers.begin(), _observers.end(), [](const Slot& s) { return s.listener; }));
     }
 
 private:
-    std::vector<EventListener<T>*> _observers;  ///< in walking order, with holes where listeners left
-    std::vector<std::size_t> freed_;            ///< holes, the most recently made last
+    /// A listener and the registration that put it there, so a walk can tell a listener that came back
+    /// from one that never left.
+    struct Slot {
+        EventListener<T>* listener = nullptr;
+        std::uint64_t registration = 0;
+        bool operator==(const Slot&) const = default;
+    };
+    auto Find(EventListener<T>* observer) {
+        return std::find_if(_observers.begin(), _observers.end(),
+                            [observer](const Slot& s) { return s.listener == observer; });
+    }
+
+    std::vector<Slot> _observers;     ///< in walking order, with holes where listeners left
+    std::vector<std::size_t> freed_;  ///< holes, the most recently made last
+    std::uint64_t registrations_ = 0;
 };
 
 /// Runs its response list whenever its channel is raised, enabled or not.

@@ -16,12 +16,7 @@ constexpr std::array<const char*, 6> LevelScenes{"Level 1", "Level 2", "Level 3"
 Ref<GameManager> GameManager::Instance() { return InstanceSlot<GameManager>(); }
 
 void GameManager::OnCreate() {
-    auto& instance = InstanceSlot<GameManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application::Current().KeepAcrossLoads(Object());
 }
 
@@ -29,10 +24,7 @@ void GameManager::OnEnable() { Application::Current().OnSceneLoaded.Add(this, &G
 
 void GameManager::OnDisable() { Application::Current().OnSceneLoaded.Remove(this, &GameManager::OnSceneLoaded); }
 
-void GameManager::OnDestroy() {
-    auto& instance = InstanceSlot<GameManager>();
-    if (instance == this) instance.Reset();
-}
+void GameManager::OnDestroy() { ReleaseInstance(*this); }
 
 void GameManager::TriggerGameStart(std::int32_t levelIndex) {
     Log::Info("[GameManager] Game Start triggered for level {}", levelIndex);

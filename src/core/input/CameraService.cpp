@@ -10,12 +10,7 @@ namespace Services {
 Ref<CameraService> CameraService::Instance() { return InstanceSlot<CameraService>(); }
 
 void CameraService::OnCreate() {
-    auto& instance = InstanceSlot<CameraService>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Camera* main = Camera::Main();
     CameraBrain* brain = main ? main->GetComponent<CameraBrain>() : nullptr;
     if (!brain) {

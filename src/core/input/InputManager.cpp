@@ -12,12 +12,7 @@ namespace Services {
 Ref<InputManager> InputManager::Instance() { return InstanceSlot<InputManager>(); }
 
 void InputManager::OnCreate() {
-    auto& instance = InstanceSlot<InputManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
 }
 
 bool InputManager::ReceiveInput(std::string_view handler, const InputValue& value) {

@@ -19,12 +19,7 @@ void PopupMessageManager::FindSafeArea() {
 
 void PopupMessageManager::OnCreate() {
     FindSafeArea();
-    auto& instance = InstanceSlot<PopupMessageManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     if (!_safeAreaTransform) {
         SceneObject* named = Application::Current().FindObject("SafeArea");
         _safeAreaTransform = named ? named->GetComponent<RectTransform>() : nullptr;
@@ -57,8 +52,7 @@ void PopupMessageManager::OnDestroy() {
         _hub->OnGameStart.Remove(this, &PopupMessageManager::HandleGameStart);
     }
     if (_saves) _saves->OnStatusUpdated.Remove(this, &PopupMessageManager::HandleStatus);
-    auto& instance = InstanceSlot<PopupMessageManager>();
-    if (instance == this) instance.Reset();
+    ReleaseInstance(*this);
 }
 
 void PopupMessageManager::OnFrame() {

@@ -35,12 +35,7 @@ Ref<PopupWindowMessageManager> PopupWindowMessageManager::Instance() {
 }
 
 void PopupWindowMessageManager::OnCreate() {
-    auto& instance = InstanceSlot<PopupWindowMessageManager>();
-    if (instance) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application::Current().KeepAcrossLoads(Object());
 }
 

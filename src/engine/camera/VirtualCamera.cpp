@@ -6,12 +6,12 @@
 #include "engine/scene/Application.h"
 
 namespace {
-std::uint64_t& EnableCounter() {
-    struct Counter {
-        std::uint64_t value = 0;
-    };
-    return Device::Current().Extension<Counter>().value;
-}
+/// The device's enabled virtual cameras, and how many enables there have been.
+struct LiveCameras {
+    std::uint64_t enables = 0;
+    std::vector<VirtualCameraBase*> enabled;
+};
+LiveCameras& Live() { return Device::Current().Extension<LiveCameras>(); }
 
 float Damped(float amount, float damping, float deltaTime) {
     if (damping <= 0 || deltaTime <= 0) return deltaTime <= 0 && damping > 0 ? 0 : amount;
@@ -24,7 +24,13 @@ float Wave(double t, float a, float b, float c) {
 }
 }  // namespace
 
-void VirtualCameraBase::OnEnable() { enabledOrder_ = ++EnableCounter(); }
+void VirtualCameraBase::OnEnable() {
+    LiveCameras& live = Live();
+    enabledOrder_ = ++live.enables;
+    live.enabled.push_back(this);
+}
+
+void VirtualCameraBase::OnDisable() { std::erase(Live().enabled, this); }
 
 void VirtualCamera::UpdateCamera(float deltaTime, bool cut) {
     Vector3 position = Object().Position();
@@ -75,7 +81,7 @@ void CameraBrain::OnDisable() {
 
 VirtualCameraBase* CameraBrain::Best() {
     VirtualCameraBase* best = nullptr;
-    for (VirtualCameraBase* v : FindObjectsOfType<VirtualCameraBase>()) {
+    for (VirtualCameraBase* v : Live().enabled) {
         if (!v->IsActiveAndEnabled()) continue;
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->EnabledOrder() > best->EnabledOrder()))

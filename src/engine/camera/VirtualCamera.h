@@ -29,6 +29,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::uint64_t enabledOrder_ = 0;

@@ -21,6 +21,8 @@ namespace {
 constexpr int GroupCollider = 1 << 6;  ///< every enabled collider
 constexpr int GroupSolid = 1 << 7;     ///< colliders that simulated bodies meet
 constexpr int GroupBody = 1 << 8;      ///< simulated bodies
+/// Seconds that a body keeps below its sleeping speeds before it sleeps.
+constexpr float DeactivationTime = 1;
 
 constexpr float QueryFar = 100000.0f;
 constexpr float TouchTolerance = 1e-4f;
@@ -75,6 +77,7 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> rigid;
     std::uint64_t poseVersion = 0;
     int depth = 0;
+    bool resting = false;  ///< asleep, its pose written once more since it fell asleep
 };
 
 struct PhysicsWorld::Impl {
@@ -251,7 +254,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->world.setGravity(ToBt(gravity));
-    impl_->world.getSolverInfo().m_numIterations = 20;
+    impl_->world.getSolverInfo().m_numIterations = 10;
+    gDeactivationTime = DeactivationTime;
     impl_->scratch.reserve(128);
     impl_->candidates.reserve(128);
     Application::Current().Phase(FramePhase::FixedStep).Add(this, [this] { Step(FrameTime::FixedStep); });
@@ -432,8 +436,9 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->Center() * scale)), shape.get());
         b.shapes.push_back(std::move(shape));
     }
-    if (b.shapes.empty()) {
-        // A body without a collider still moves, as a small ball.
+    const bool collides = !b.shapes.empty();
+    if (!collides) {
+        // A body without a collider still falls and swings on its joints, as a small ball that touches nothing.
         auto shape = std::make_unique<btSphereShape>(0.05f);
         b.compound->addChildShape(btTransform::getIdentity(), shape.get());
         b.shapes.push_back(std::move(shape));
@@ -480,7 +485,7 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     }
     b.rigid->setCcdMotionThreshold(smallest * 0.5f);
     b.rigid->setCcdSweptSphereRadius(smallest * 0.4f);
-    world.addRigidBody(b.rigid.get(), GroupBody, GroupSolid | GroupBody);
+    world.addRigidBody(b.rigid.get(), GroupBody, collides ? GroupSolid | GroupBody : 0);
     b.rigid->setGravity(body.UseGravity() ? world.getGravity() : btVector3(0, 0, 0));
     b.poseVersion = o.PoseVersion();
     int depth = 0;
@@ -613,6 +618,10 @@ void PhysicsWorld::Step(float seconds) {
     if (!w.bodies.empty()) {
         w.world.stepSimulation(seconds, 0, seconds);
         for (auto& b : w.bodies) {
+            // A body at rest stays where its last step left it.
+            const bool resting = !b->rigid->isActive();
+            if (resting && b->resting) continue;
+            b->resting = resting;
             const btTransform t = b->rigid->getWorldTransform() * b->centre.inverse();
             b->body->Object().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         }

@@ -125,7 +125,7 @@ struct Frustum {
 }  // namespace
 
 struct Renderer::Impl {
-    Program lit, depth, bright, blur, composite, ui, effect;
+    Program lit, litDissolving, depth, bright, blur, composite, ui, effect;
     GLuint effectVao = 0, effectBuffer = 0;
     struct EffectVertex {
         float x, y, z, u, v, r, g, b, a;
@@ -173,7 +173,9 @@ struct Renderer::Impl {
 };
 
 void Renderer::Impl::Init() {
-    lit.Build(Shaders::LitVertex, Shaders::LitFragment);
+    lit.Build(Shaders::LitVertex, (std::string("#version 300 es\n") + Shaders::LitFragment).c_str());
+    litDissolving.Build(Shaders::LitVertex,
+                        (std::string("#version 300 es\n#define DISSOLVE\n") + Shaders::LitFragment).c_str());
     depth.Build(Shaders::DepthVertex, Shaders::DepthFragment);
     bright.Build(Shaders::FullscreenVertex, Shaders::BrightFragment);
     blur.Build(Shaders::FullscreenVertex, Shaders::BlurFragment);
@@ -348,17 +350,33 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
     for (auto& l : world.lights) {
         if (!l || !l->IsActiveAndEnabled()) continue;
         if (l->type == Light::Type::Directional && !sun) sun = l.Get();
-        if (l->type == Light::Type::Point && static_cast<int>(points.size()) < MaxPointLights)
-            points.push_back(l.Get());
+        if (l->type == Light::Type::Point) points.push_back(l.Get());
     }
     struct Item {
         MeshRenderer* renderer;
         GpuMesh* gpu;
         Matrix4 model;
+        Vector3 centre;
+        float radius;
         float distance;
     };
     std::vector<Item> opaque, transparent, casters;
     const Frustum frustum(view.viewProj);
+    // The sun's shadow covers a square around the point the camera looks at on the ground.
+    Matrix4 shadowMatrix(1);
+    const bool sunShadows = sun && sun->shadows;
+    if (sunShadows) {
+        float along = 20;
+        if (std::abs(view.forward.y) > 0.1f) along = std::clamp(-view.position.y / view.forward.y, 1.0f, 60.0f);
+        const Vector3 focus = view.position + view.forward * along;
+        const Vector3 direction = sun->Object().Forward();
+        constexpr float Half = 22, Depth = 80;
+        const Matrix4 lightView = glm::lookAtLH(focus - direction * Depth * 0.5f, focus,
+                                                std::abs(direction.y) > 0.99f ? Math::Forward : Math::Up);
+        const Matrix4 lightProj = glm::orthoLH_NO(-Half, Half, -Half, Half, 0.0f, Depth);
+        shadowMatrix = lightProj * lightView;
+    }
+    const Frustum shadowBox(shadowMatrix);
     for (auto& r : world.renderers) {
         if (!r || !r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || !r->sharedMaterial) continue;
         std::shared_ptr<Mesh> mesh = r->mesh;
@@ -372,32 +390,22 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
         const float radius = Math::Length(mesh->boundsMax - mesh->boundsMin) * 0.5f *
                              std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         GpuMesh* gpu = nullptr;
-        if (r->castShadows && sun && sun->shadows && !r->DrawnMaterial().transparent) {
+        // Only what stands inside the shadow's box can cast into it.
+        if (r->castShadows && sunShadows && !r->DrawnMaterial().transparent && shadowBox.Sees(centre, radius)) {
             gpu = &Upload(mesh);
-            casters.push_back({r.Get(), gpu, model, 0});
+            casters.push_back({r.Get(), gpu, model, centre, radius, 0});
         }
         if (!frustum.Sees(centre, radius)) {
             ++stats->culled;
             continue;
         }
         if (!gpu) gpu = &Upload(mesh);
-        const Item item{r.Get(), gpu, model, Math::Distance(centre, view.position)};
+        const Item item{r.Get(), gpu, model, centre, radius, Math::Distance(centre, view.position)};
         (r->DrawnMaterial().transparent ? transparent : opaque).push_back(item);
     }
 
-    // The sun's shadow covers a square around the point the camera looks at on the ground.
-    Matrix4 shadowMatrix(1);
-    const bool shadows = sun && sun->shadows && !casters.empty();
+    const bool shadows = sunShadows && !casters.empty();
     if (shadows) {
-        float along = 20;
-        if (std::abs(view.forward.y) > 0.1f) along = std::clamp(-view.position.y / view.forward.y, 1.0f, 60.0f);
-        const Vector3 focus = view.position + view.forward * along;
-        const Vector3 direction = sun->Object().Forward();
-        constexpr float Half = 22, Depth = 80;
-        const Matrix4 lightView = glm::lookAtLH(focus - direction * Depth * 0.5f, focus,
-                                                std::abs(direction.y) > 0.99f ? Math::Forward : Math::Up);
-        const Matrix4 lightProj = glm::orthoLH_NO(-Half, Half, -Half, Half, 0.0f, Depth);
-        shadowMatrix = lightProj * lightView;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, ShadowSize, ShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -423,43 +431,66 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glUseProgram(lit.id);
-    lit.Set("uViewProj", view.viewProj);
-    lit.Set("uShadowMatrix", shadowMatrix);
-    lit.Set("uShadows", shadows ? 1 : 0);
-    lit.Set("uShadowTexel", 1.0f / ShadowSize);
-    lit.Set("uAmbient", Vector3{0.32f, 0.34f, 0.4f});
-    lit.Set("uSunDirection", sun ? -sun->Object().Forward() : Math::Up);
-    lit.Set("uSunColor", sun ? Rgb(sun->color) * sun->intensity : Vector3{0, 0, 0});
-    lit.Set("uPointCount", static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::string index = "[" + std::to_string(i) + "]";
-        glUniform4f(lit.At(("uPointPosition" + index).c_str()), points[i]->Object().Position().x,
-                    points[i]->Object().Position().y, points[i]->Object().Position().z,
-                    std::max(points[i]->range, 0.01f));
-        const Vector3 c = Rgb(points[i]->color) * points[i]->intensity;
-        glUniform3f(lit.At(("uPointColor" + index).c_str()), c.x, c.y, c.z);
+    // What every object of the frame shares, in both forms of the lit program.
+    const Vector3 shade = Rgb(Color::Rgb(0x525766));
+    for (Program* program : {&lit, &litDissolving}) {
+        Program& p = *program;
+        glUseProgram(p.id);
+        p.Set("uViewProj", view.viewProj);
+        p.Set("uShadowMatrix", shadowMatrix);
+        p.Set("uShadows", shadows ? 1 : 0);
+        p.Set("uShadowTexel", 1.0f / ShadowSize);
+        p.Set("uSkyAmbient", sun ? Rgb(sun->skyAmbient) : shade);
+        p.Set("uGroundAmbient", sun ? Rgb(sun->groundAmbient) : shade);
+        p.Set("uSunDirection", sun ? -sun->Object().Forward() : Math::Up);
+        p.Set("uSunColor", sun ? Rgb(sun->color) * sun->intensity : Vector3{0, 0, 0});
+        p.Set("uShadowMap", 1);
+        p.Set("uAlbedo", 0);
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    lit.Set("uShadowMap", 1);
-    lit.Set("uAlbedo", 0);
+    Program* current = nullptr;
 
     auto draw = [&](const Item& item) {
         const Material& m = item.renderer->DrawnMaterial();
-        lit.Set("uModel", item.model);
-        lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+        const float dissolve = Math::Clamp01(m.GetFloat("_DissolveAmount"));
+        Program& p = dissolve > 0 ? litDissolving : lit;
+        if (current != &p) {
+            glUseProgram(p.id);
+            current = &p;
+        }
+        p.Set("uModel", item.model);
+        p.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
         const Color base = m.GetColor();
-        lit.Set("uBase", Vector4{base.r, base.g, base.b, base.a});
-        lit.Set("uEmission", Rgb(m.Emission()));
-        lit.Set("uDissolve", Math::Clamp01(m.GetFloat("_DissolveAmount")));
-        lit.Set("uUnlit", m.unlit ? 1 : 0);
+        p.Set("uBase", Vector4{base.r, base.g, base.b, base.a});
+        p.Set("uEmission", Rgb(m.Emission()));
+        p.Set("uDissolve", dissolve);
+        p.Set("uUnlit", m.unlit ? 1 : 0);
+        // Only the point lights that reach the object are counted for its fragments.
+        Vector4 lightPositions[MaxPointLights];
+        Vector3 lightColors[MaxPointLights];
+        int reaching = 0;
+        if (!m.unlit)
+            for (Light* light : points) {
+                if (reaching == MaxPointLights) break;
+                const Vector3 at = light->Object().Position();
+                const float range = std::max(light->range, 0.01f);
+                if (Math::Distance(at, item.centre) >= range + item.radius) continue;
+                lightPositions[reaching] = Vector4(at, range);
+                lightColors[reaching] = Rgb(light->color) * light->intensity;
+                ++reaching;
+            }
+        p.Set("uPointCount", reaching);
+        if (reaching > 0) {
+            glUniform4fv(p.At("uPointPosition"), reaching, &lightPositions[0].x);
+            glUniform3fv(p.At("uPointColor"), reaching, &lightColors[0].x);
+        }
         glActiveTexture(GL_TEXTURE0);
         if (m.mainTexture) {
             glBindTexture(GL_TEXTURE_2D, Upload(m.mainTexture));
-            lit.Set("uHasAlbedo", 1);
+            p.Set("uHasAlbedo", 1);
         } else {
-            lit.Set("uHasAlbedo", 0);
+            p.Set("uHasAlbedo", 0);
         }
         glBindVertexArray(item.gpu->vao);
         glDrawElements(GL_TRIANGLES, item.gpu->count, GL_UNSIGNED_INT, nullptr);
@@ -467,10 +498,8 @@ void Renderer::Impl::DrawScene(const View& view, int width, int height, Color ba
         ++stats->drawn;
     };
     glDisable(GL_BLEND);
-    // Renderers of one mesh one after another, nearest first within each.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return a.gpu->vao != b.gpu->vao ? a.gpu->vao < b.gpu->vao : a.distance < b.distance;
-    });
+    // Nearest first, so that the depth test spares the shading of what lies behind.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     for (const Item& item : opaque) draw(item);
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -632,19 +661,20 @@ void Renderer::Impl::PostProcess(int width, int height) {
         bright.Set("uSource", 0);
         bright.Set("uThreshold", floatTargets ? threshold : std::min(threshold, 0.9f));
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        // One blur across and one down, at steps wide enough to spread as far as two rounds of the kernel
+        // would: every pass of its own costs the rasteriser a full hand-over between its threads.
+        constexpr float Spread = 1.41f;
         glUseProgram(blur.id);
         blur.Set("uSource", 0);
-        for (int pass = 0; pass < 2; ++pass) {
-            glBindFramebuffer(GL_FRAMEBUFFER, bloomB.framebuffer);
-            glBindTexture(GL_TEXTURE_2D, bloomA.color);
-            blur.Set("uStep", Vector2{1.0f / static_cast<float>(bw), 0});
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindFramebuffer(GL_FRAMEBUFFER, bloomA.framebuffer);
-            glBindTexture(GL_TEXTURE_2D, bloomB.color);
-            blur.Set("uStep", Vector2{0, 1.0f / static_cast<float>(bh)});
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-        stats->drawCalls += 5;
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomB.framebuffer);
+        glBindTexture(GL_TEXTURE_2D, bloomA.color);
+        blur.Set("uStep", Vector2{Spread / static_cast<float>(bw), 0});
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.framebuffer);
+        glBindTexture(GL_TEXTURE_2D, bloomB.color);
+        blur.Set("uStep", Vector2{0, Spread / static_cast<float>(bh)});
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats->drawCalls += 3;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

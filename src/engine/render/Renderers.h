@@ -51,6 +51,10 @@ public:
     float intensity = 1;
     float range = 10;      ///< point lights
     bool shadows = false;  ///< directional lights
+    /// The sun's: the light that reaches what it leaves in shade, from the sky above and bounced off the
+    /// ground below; a surface gets the mix its facing gives.
+    Color skyAmbient = Color::Rgb(0x525766);
+    Color groundAmbient = Color::Rgb(0x525766);
 
 protected:
     void OnEnable() override;

@@ -25,7 +25,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* LitFragment = R"(#version 300 es
+// Built twice: as it stands, and with DISSOLVE defined for the materials that burn away. Only the second
+// discards fragments, so the first keeps the rasteriser's early depth test.
+inline constexpr const char* LitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -38,7 +40,8 @@ uniform float uDissolve;
 uniform int uUnlit;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -49,6 +52,7 @@ uniform vec4 uPointPosition[8];
 uniform vec3 uPointColor[8];
 out vec4 fragColor;
 
+#ifdef DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -62,14 +66,15 @@ float noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+#endif
 
 void main() {
     vec3 emission = uEmission;
-    if (uDissolve > 0.0) {
-        float n = noise(vWorld * 4.0) * 0.7 + noise(vWorld * 11.0) * 0.3;
-        if (n < uDissolve * 1.05) discard;
-        if (n < uDissolve * 1.05 + 0.06) emission += vec3(3.0, 1.3, 0.4);
-    }
+#ifdef DISSOLVE
+    float n = noise(vWorld * 4.0) * 0.7 + noise(vWorld * 11.0) * 0.3;
+    if (n < uDissolve * 1.05) discard;
+    if (n < uDissolve * 1.05 + 0.06) emission += vec3(3.0, 1.3, 0.4);
+#endif
     vec4 base = uBase;
     if (uHasAlbedo == 1) base *= texture(uAlbedo, vUv);
     vec3 color = base.rgb;
@@ -87,7 +92,8 @@ void main() {
                 lit *= 0.25;
             }
         }
-        vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0) * lit;
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vec3 light = ambient + uSunColor * max(dot(n, uSunDirection), 0.0) * lit;
         for (int i = 0; i < 8; i++) {
             if (i >= uPointCount) break;
             vec3 d = uPointPosition[i].xyz - vWorld;
@@ -178,7 +184,7 @@ void main() {
     }
     if (uBloomIntensity > 0.0) color += texture(uBloom, uv).rgb * uBloomIntensity;
     if (uVignette > 0.0) {
-        float v = smoothstep(0.25, 0.8, length(c * vec2(uAspect * 0.75, 1.0)) * 1.2);
+        float v = smoothstep(0.35, 1.05, length(c * vec2(uAspect, 1.0)));
         color = mix(color, uVignetteColor, clamp(v * uVignette, 0.0, 1.0));
     }
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) color = vec3(0.0);

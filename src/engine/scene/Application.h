@@ -11,6 +11,7 @@
 
 #include "engine/base/Device.h"
 #include "engine/base/Event.h"
+#include "engine/base/Instance.h"
 #include "engine/scene/RoutineRunner.h"
 #include "engine/scene/Scene.h"
 
@@ -230,6 +231,25 @@ inline SceneObject& Instantiate(const Template& source, Vector3 position, SceneO
 }
 inline void Destroy(SceneObject& object, float delay = 0) { Application::Current().Destroy(object, delay); }
 inline void Destroy(Component& component) { Application::Current().Destroy(component); }
+
+/// Makes `self` the running device's one `T`, the one its `Instance()` returns, unless another already is:
+/// then `self`'s object is destroyed and the answer is false. A service's creation step begins with it.
+template <class T>
+bool ClaimInstance(T& self) {
+    Ref<T>& instance = InstanceSlot<T>();
+    if (instance && instance != &self) {
+        Destroy(self.Object());
+        return false;
+    }
+    instance = &self;
+    return true;
+}
+
+/// Empties the device's slot for `T` if `self` holds it; a service's destruction step ends with it.
+template <class T>
+void ReleaseInstance(T& self) {
+    if (Ref<T>& instance = InstanceSlot<T>(); instance == &self) instance.Reset();
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Application::Current().FindObjectOfType<T>(includeInactive);

@@ -135,14 +135,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 // Transform.
 
 void SceneObject::MarkPoseChanged() {
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->worldDirty_ = true;
-        ++o->poseVersion_;
-        for (SceneObject* c : o->childList_) stack.push_back(c);
-    }
+    // Called for every move of every object: it walks the tree in place, with no list of its own.
+    worldDirty_ = true;
+    ++poseVersion_;
+    for (SceneObject* c : childList_) c->MarkPoseChanged();
 }
 
 void SceneObject::UpdateWorld() const {

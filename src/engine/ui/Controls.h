@@ -120,6 +120,8 @@ class OnScreenButton : public Component, public PointerHandler {
 public:
     std::string control = "ButtonSouth";
 
+    /// Whether a finger holds it now.
+    bool IsHeld() const { return fingers_ > 0; }
     void PointerDown(const PointerEvent& e) override;
     void PointerUp(const PointerEvent& e, bool inside) override;
 

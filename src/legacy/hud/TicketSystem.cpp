@@ -1,5 +1,7 @@
 #include "legacy/hud/TicketSystem.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/base/Instance.h"
@@ -25,7 +27,12 @@ void TicketSystem::OnFrame() {
 }
 
 void TicketSystem::IncreaseTickets(std::int32_t n) {
-    if (Preferences* store = Store()) store->SetInt(tickets, store->GetInt(tickets) + n);
+    Preferences* store = Store();
+    if (!store) return;
+    // Held to the stored number's range: a count near its end does not wrap round.
+    const std::int64_t sum = std::int64_t{store->GetInt(tickets)} + n;
+    store->SetInt(tickets, static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                                     std::numeric_limits<int>::max())));
 }
 
 bool TicketSystem::TryDecreaseTickets() {

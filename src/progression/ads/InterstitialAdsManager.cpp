@@ -17,12 +17,7 @@ float Now() { return static_cast<float>(Time::RealTimeSinceStart()); }
 Ref<InterstitialAdsManager> InterstitialAdsManager::Instance() { return InstanceSlot<InterstitialAdsManager>(); }
 
 void InterstitialAdsManager::OnCreate() {
-    auto& instance = InstanceSlot<InterstitialAdsManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application& app = Application::Current();
     app.KeepAcrossLoads(Object());
     app.OnQuit.Add(this, &InterstitialAdsManager::HandleQuit);
@@ -61,8 +56,13 @@ void InterstitialAdsManager::OnFirstFrame() {
 void InterstitialAdsManager::InitializeAds() {
     AdService* ads = Ads();
     if (!ads) return;
-    ads->OnInitialized.Add(this, &InterstitialAdsManager::HandleInitialized);
-    ads->OnInitializeFailed.Add(this, &InterstitialAdsManager::HandleInitializeFailed);
+    // The network's notices reach every listener, whoever asked: listening twice, or retrying once a notice
+    // while a retry waits, would multiply the attempts with each failure.
+    if (!listening) {
+        ads->OnInitialized.Add(this, &InterstitialAdsManager::HandleInitialized);
+        ads->OnInitializeFailed.Add(this, &InterstitialAdsManager::HandleInitializeFailed);
+        listening = true;
+    }
     try {
         ads->Initialize("", std::nullopt);
         Log::Info("[InterstitialAds] Ad network initialisation requested");
@@ -76,11 +76,14 @@ void InterstitialAdsManager::InitializeAds() {
 void InterstitialAdsManager::HandleInitializeFailed(const AdError& error) {
     Log::Error("[InterstitialAds] Ad network initialisation failed: {}", error.message);
     UpdateDebugStatus("Ad network initialisation failed: " + error.message);
+    if (retryWaiting) return;
+    retryWaiting = true;
     StartRoutine(RetryInitialization());
 }
 
 Routine InterstitialAdsManager::RetryInitialization() {
     co_await Wait::Seconds(5);
+    retryWaiting = false;
     Log::Info("[InterstitialAds] Trying the ad network's initialisation again");
     UpdateDebugStatus("Retrying initialization...");
     InitializeAds();
@@ -232,9 +235,6 @@ void InterstitialAdsManager::HandleQuit() {
     }
 }
 
-void InterstitialAdsManager::OnDestroy() {
-    auto& instance = InstanceSlot<InterstitialAdsManager>();
-    if (instance == this) instance = nullptr;
-}
+void InterstitialAdsManager::OnDestroy() { ReleaseInstance(*this); }
 
 }  // namespace General

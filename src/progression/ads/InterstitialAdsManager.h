@@ -57,6 +57,8 @@ private:
     std::shared_ptr<InterstitialAd> interstitialAd;
     bool isAdReady = false;
     bool isInitialized = false;
+    bool listening = false;  ///< to the network's start-up notices
+    bool retryWaiting = false;
     float lastAdShownTime = -1;
     float sessionStartTime = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/base/Text.h"
 #include "engine/scene/Application.h"
 #include "platform/PlatformServices.h"
+#include "progression/economy/Saturating.h"
 #include "progression/save/CloudSaveManager.h"
 #include "session/hud/HUDManager.h"
 
@@ -38,12 +39,7 @@ Ref<RewardedAdsManager> RewardedAdsManager::Instance() { return InstanceSlot<Rew
 // Start-up: the cloud services, then the ad network, then one ad per placement.
 
 void RewardedAdsManager::OnCreate() {
-    auto& instance = InstanceSlot<RewardedAdsManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application::Current().KeepAcrossLoads(Object());
     Log::Info("[AdsManager] Ads Manager created and persisted across scenes");
 }
@@ -74,20 +70,36 @@ void RewardedAdsManager::InitializeServices() {
 void RewardedAdsManager::InitializeAds() {
     AdService* ads = Ads();
     if (!ads) return;
-    ads->OnInitialized.Add(this, &RewardedAdsManager::HandleInitialized);
-    ads->OnInitializeFailed.Add(this, &RewardedAdsManager::HandleInitializeFailed);
+    // The network's notices reach every listener, whoever asked: listening twice, or retrying once a notice
+    // while a retry waits, would multiply the attempts with each failure.
+    if (!_listening) {
+        ads->OnInitialized.Add(this, &RewardedAdsManager::HandleInitialized);
+        ads->OnInitializeFailed.Add(this, &RewardedAdsManager::HandleInitializeFailed);
+        _listening = true;
+    }
     try {
         ads->Initialize("", std::nullopt);
         Log::Info("[AdsManager] Ad network initialisation requested; waiting for its answer");
     } catch (const std::exception& e) {
         Log::Error("[AdsManager] Ad network initialisation failed: {}", e.what());
-        StartRoutine(After(retryDelay, &RewardedAdsManager::InitializeAds));
+        RetryInitialization();
     }
 }
 
 void RewardedAdsManager::HandleInitializeFailed(const AdError& error) {
     Log::Error("[AdsManager] Ad network initialisation failed: {}", error.message);
-    StartRoutine(After(retryDelay, &RewardedAdsManager::InitializeAds));
+    RetryInitialization();
+}
+
+void RewardedAdsManager::RetryInitialization() {
+    if (_retryWaiting) return;
+    _retryWaiting = true;
+    StartRoutine(After(retryDelay, &RewardedAdsManager::RetryNow));
+}
+
+void RewardedAdsManager::RetryNow() {
+    _retryWaiting = false;
+    InitializeAds();
 }
 
 void RewardedAdsManager::HandleInitialized(const AdConfiguration&) {
@@ -269,7 +281,8 @@ void RewardedAdsManager::GrantReward(RewardType type, std::int32_t amount) {
         case RewardType::SessionEarningsMultiplier: {
             Log::Info("[AdsManager] Applying earnings multiplier");
             if (!save) return;
-            const std::int64_t bonus = save->GetSessionEarnings() * static_cast<std::int64_t>(amount);
+            const std::int64_t bonus =
+                Saturating::Multiply<std::int64_t>(save->GetSessionEarnings(), static_cast<std::int64_t>(amount));
             Toast(fmt::format("Session earnings multiplied! +{} coins!", bonus));
             save->AddMoneyToBalance(bonus);
             return;

@@ -62,6 +62,8 @@ private:
     void InitializeAds();
     void HandleInitialized(const AdConfiguration& configuration);
     void HandleInitializeFailed(const AdError& error);
+    void RetryInitialization();
+    void RetryNow();
     void CreatePlacements();
     void Subscribe(const std::shared_ptr<AdPlacementData>& data);
     void LoadAdForPlacement(const std::string& name);
@@ -76,6 +78,8 @@ private:
     std::map<std::string, std::shared_ptr<AdPlacementData>> _placements;
     bool _isInitialized = false;
     bool _placementsCreated = false;  ///< ads are made once a run, however often start-up succeeds
+    bool _listening = false;          ///< to the network's start-up notices
+    bool _retryWaiting = false;
     /// Every ad this run has made, the replaced ones too: they keep loading as long as the manager lives.
     std::vector<std::shared_ptr<RewardedAd>> _ads;
 };

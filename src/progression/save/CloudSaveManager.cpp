@@ -29,12 +29,7 @@ Ref<CloudSaveManager> CloudSaveManager::Instance() { return InstanceSlot<CloudSa
 // Start-up and the frame.
 
 void CloudSaveManager::OnCreate() {
-    auto& instance = InstanceSlot<CloudSaveManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     Application& app = Application::Current();
     app.KeepAcrossLoads(Object());
     app.OnQuit.Add(this, &CloudSaveManager::HandleQuit);

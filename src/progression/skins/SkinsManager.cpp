@@ -24,12 +24,7 @@ Ref<SkinsManager> SkinsManager::Instance() { return InstanceSlot<SkinsManager>()
 // --- Life ---
 
 void SkinsManager::OnCreate() {
-    auto& instance = InstanceSlot<SkinsManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
     _registered = true;
     if (wonSkinImage) _originalWonSkinSprite = wonSkinImage->sprite;
     if (!buyButton)

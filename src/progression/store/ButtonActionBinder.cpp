@@ -13,6 +13,7 @@
 #include "engine/scene/TransformTweens.h"
 #include "engine/ui/Controls.h"
 #include "progression/ads/InterstitialAdsManager.h"
+#include "progression/economy/Saturating.h"
 #include "progression/save/CloudSaveManager.h"
 #include "session/hud/HUDManager.h"
 
@@ -134,7 +135,7 @@ void ButtonActionBinder::SpendDiamondsForBonusCoins() {
     auto save = CloudSaveManager::Instance();
     const std::int64_t cost = CloudSaveManager::BonusCoinsCostInDiamonds;
     if (!save || !save->HasEnoughDiamonds(cost)) return;
-    save->AddMoneyToBalance(save->GetSessionEarnings() * 3);
+    save->AddMoneyToBalance(Saturating::Multiply<std::int64_t>(save->GetSessionEarnings(), 3));
     save->SpendDiamonds(cost);
 }
 
@@ -143,7 +144,8 @@ void ButtonActionBinder::SpendDiamondsForRevive() {
     auto hud = UI::PlayerHUD::HUDManager::Instance();
     ::Character::CharacterBasic* character = hud ? hud->MainCharacterBasic() : nullptr;
     ::Character::HealthSystem* health = character ? character->HealthSystem() : nullptr;
-    if (!save || !health) return;  // outside a level there is no one to revive, and nothing is charged
+    // Outside a level there is no one to revive, and a player who is up needs no revive: nothing is charged.
+    if (!save || !health || !health->NetworkIsDead()) return;
     const std::int64_t cost = save->GetReviveCostInDiamonds();
     if (!CanPay(*save, cost)) return;
     health->RequestReviveServerRpc(1.0f);

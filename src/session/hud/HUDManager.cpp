@@ -11,12 +11,7 @@ Ref<HUDManager> HUDManager::Instance() { return InstanceSlot<HUDManager>(); }
 
 void HUDManager::OnCreate() {
     // The manager of an earlier level ended with its scene, so its slot reads as empty here.
-    auto& instance = InstanceSlot<HUDManager>();
-    if (instance && instance != this) {
-        Destroy(Object());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(*this)) return;
 }
 
 void HUDManager::SetMainCharacterBasic(Character::CharacterBasic* character) {

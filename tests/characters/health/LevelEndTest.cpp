@@ -44,12 +44,13 @@ TEST(PlayerTracker, OnePlayerDownIsOfferedASecondChanceThenTheGameIsOverOnce) {
     EXPECT_EQ(rig.events[&host], (Notes{"all down", "game over"}));
     EXPECT_EQ(rig.events[&client], (Notes{"all down", "game over"}));
 
-    // Nothing more in this level.
+    // Nothing more in this level: a revive that comes late raises nobody, and the game is over once.
     host.log().Clear();
     Revive(client, player);
     rig.RunFor(3);
-    Kill(client, player);
-    rig.RunFor(0.5);
+    EXPECT_TRUE(host.log().Contains("[HealthSystem] Revive ignored: the game is over", LogLevel::Info));
+    EXPECT_TRUE(LevelRig::Health(host, player)->NetworkIsDead());
+    host.In([] { PlayerTracker::Instance()->CheckGameOverCondition(); });
     EXPECT_TRUE(host.log().Contains("[PlayerTracker] Game over already triggered", LogLevel::Info));
     EXPECT_EQ(rig.events[&client], (Notes{"all down", "game over"}));
 }

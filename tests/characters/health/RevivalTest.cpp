@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "LevelRig.h"
+#include "allocations/Allocations.h"
 #include "characters/health/RevivalSystem.h"
 #include "characters/states/ReviveState.h"
 
@@ -193,4 +194,20 @@ TEST(RevivalSystem, AReviveWithoutItsSearchOrATargetEndsAtOnce) {
     host.log().ExpectError("RevivalSystem component not found on character!");
     revive();
     EXPECT_EQ(ReviveRig::Revives(host), 0);
+}
+
+TEST(RevivalSystem, TheEveryFrameSearchAllocatesNothing) {
+    ReviveRig rig(1);
+    TestApp& host = rig.host;
+    const auto reviver = rig.Player(0, {0, 0, 0});
+    const auto fallen = rig.Player(1, {0, 0, 1});
+    rig.Kill(fallen);
+    host.Frame();
+    host.In([&] {
+        RevivalSystem* search = LevelRig::Find<RevivalSystem>(host, reviver);
+        const AllocationCount count;
+        for (int frame = 0; frame < 10; ++frame) RunFrameStep(*search);
+        EXPECT_EQ(count.Made(), 0);
+        EXPECT_TRUE(search->PlayerCanRevive());
+    });
 }

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "../health/LevelRig.h"
+#include "allocations/Allocations.h"
 #include "characters/states/SpecialAttackStates.h"
 
 using Character::CharacterBasic;
@@ -19,7 +20,7 @@ struct Probe : IState {
     Lines& log;
     std::string name;
     Probe(Lines& l, std::string n) : log(l), name(std::move(n)) {}
-    CharacterType GetCharacterType() const override { return CharacterType::Player; }
+    Character::CharacterType CharacterType() const override { return Character::CharacterType::Player; }
     void Enter(CharacterBasic&, Character::CharacterAbilityPoints*) override { log.push_back("enter " + name); }
     void Update(CharacterBasic&, Character::CharacterAbilityPoints*) override {}
     void LateUpdate(CharacterBasic&, float) override {}
@@ -228,9 +229,15 @@ TEST(StateMachine, AWalkerLandsFindsItsOpponentAndAttacksOnlyWithinReachInFront)
         enemy->chaseRadius = 10;  // the random addition is already made: a plain radius from here
     });
 
-    // Out of the chase radius nothing is found; within it the scan picks the player on its next round.
+    // Out of the chase radius nothing is found, by scans that allocate nothing; within it the scan picks the
+    // player on its next round.
     rig.RunFor(1);
     EXPECT_EQ(journal->Take(), Lines{});
+    host.In([&] {
+        const AllocationCount count;
+        for (int frame = 0; frame < 40; ++frame) enemy->CurrentState()->Update(*enemy, nullptr);
+        EXPECT_EQ(count.Made(), 0);
+    });
     host.In([&] { player->Object().SetPosition({0, 0, 8}); });
     rig.RunFor(0.6);
     EXPECT_EQ(journal->Take(), (Lines{"other"}));

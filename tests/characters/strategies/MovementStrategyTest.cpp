@@ -285,7 +285,7 @@ TEST(EnemyMovement, ATurretOnlyStandsStillAndAStateWithoutMovementIsOutOfRange) 
             EXPECT_THROW(movement->Move(*turret, StrategyRig::Frame), std::logic_error);
         }
         struct Unknown : IState {
-            CharacterType GetCharacterType() const override { return CharacterType::Turret; }
+            Character::CharacterType CharacterType() const override { return Character::CharacterType::Turret; }
             void Enter(CharacterBasic&, Character::CharacterAbilityPoints*) override {}
             void Update(CharacterBasic&, Character::CharacterAbilityPoints*) override {}
             void LateUpdate(CharacterBasic&, float) override {}

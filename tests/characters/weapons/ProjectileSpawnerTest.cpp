@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "allocations/Allocations.h"
 #include "characters/health/LevelRig.h"
 
 using Character::HealthSystem;
@@ -108,6 +109,25 @@ TEST(ProjectileSpawner, APointBlankHitKeepsTheAuthoredForceForEveryFlight) {
     EXPECT_EQ(watch.shots, 4);
     host.In([&] {
         for (auto* bullet : host->FindObjectsOfType<NormalProjectile>(true)) EXPECT_EQ(bullet->projectileForce, 100);
+    });
+}
+
+TEST(ProjectileSpawner, AShotFliesWithoutAllocating) {
+    LevelRig rig;
+    TestApp& host = rig.Host();
+    auto* gun = LevelRig::Find<ProjectileSpawner>(host, rig.SpawnGunner(0));
+    host.In([&] { gun->Fire(); });
+    host.In([&] {
+        NormalProjectile* shot = nullptr;
+        for (auto* bullet : FindObjectsOfType<NormalProjectile>())
+            if (bullet->Object().ActiveInHierarchy()) shot = bullet;
+        ASSERT_NE(shot, nullptr);
+        const Vector3 start = shot->Object().Position();
+        const AllocationCount count;
+        for (int frame = 0; frame < 20; ++frame) RunFrameStep(*shot);
+        EXPECT_EQ(count.Made(), 0);
+        EXPECT_TRUE(shot->Object().ActiveSelf()) << "still in flight";
+        EXPECT_GT(Math::Distance(shot->Object().Position(), start), 1);
     });
 }
 

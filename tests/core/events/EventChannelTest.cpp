@@ -76,6 +76,17 @@ TEST(EventChannels, ChangesDuringARaiseDoNotDisturbIt) {
     w.channel->Invoke(1);
     EXPECT_EQ(w.heard, (std::vector<std::string>{"A1"}));
 
+    // B, removed and registered again during a raise, takes back its place but first hears the next raise.
+    auto* listenerB = b->GetComponent<EventListenerInt>();
+    w.channel->Register(listenerB);
+    a->GetComponent<EventListenerInt>()->responseEvent->back() = [&](int) {
+        w.channel->DeRegister(listenerB);
+        w.channel->Register(listenerB);
+    };
+    w.heard.clear();
+    w.channel->Invoke(3);
+    EXPECT_EQ(w.heard, (std::vector<std::string>{"A3", "Late3"}));
+
     auto thrower = w.Listener("T");
     thrower->GetComponent<EventListenerInt>()->responseEvent->push_back([](int) { throw std::runtime_error("x"); });
     w.heard.clear();

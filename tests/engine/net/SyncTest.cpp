@@ -122,6 +122,14 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     EXPECT_NEAR(MoverOf(host, id)->Position().x, mine->Position().x, TransformSync::PositionStep);
     EXPECT_LT(Math::Angle(seen->Rotation(), mine->Rotation()), 0.1f);
 
+    // Across the wrap of the poses' millisecond stamp, a minute and five seconds on, they keep flowing; a pose
+    // that stands still is sent again now and then, so a lost change still arrives.
+    for (int step = 1; step <= 35; ++step) {
+        owner.In([&] { mine->SetPosition({static_cast<float>(step), 0, 0}); });
+        rig.RunFor(2);
+        ASSERT_NEAR(seen->Position().x, static_cast<float>(step), TransformSync::PositionStep) << step;
+    }
+
     // The owner's animator drives every copy.
     owner.In([&] {
         auto* animator = mine->GetComponent<FakeAnimator>();

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "allocations/Allocations.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "support/TestApp.h"
@@ -77,6 +78,28 @@ TEST_F(PhysicsTest, BufferedOverlapFillsAtMostTheBuffer) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, buffer), 10);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3).size(), 12u);
     EXPECT_EQ(Physics::OverlapSphere({50, 0, 0}, 3, buffer), 0);
+}
+
+// The game's every-frame searches (states, revives, explosions) and a projectile's flight rest on these.
+TEST_F(PhysicsTest, BufferedQueriesAllocateNothingOnceWarm) {
+    Floor();
+    for (int i = 0; i < 40; ++i) Ball("Crate", {0.1f * static_cast<float>(i), 0.5f, 0}, 0.5f);
+    SceneObject& mover = Ball("Mover", {0, 0.5f, 2}, 0.5f);
+    std::array<Collider*, 20> buffer{};
+    auto search = [&](float at) {
+        mover.SetPosition({at, 0.5f, 2});
+        RayHit hit;
+        return Physics::OverlapSphere({0, 0.5f, 0}, 3, buffer) +
+               Physics::OverlapBox({0, 0.5f, 0}, {2, 1, 2}, Math::Identity, buffer) +
+               Physics::Raycast({-10, 0.5f, 2}, {1, 0, 0}, hit, 30) +
+               Physics::SphereCast({-10, 0.5f, 0}, 0.2f, {1, 0, 0}, hit, 30);
+    };
+    search(0);
+    const AllocationCount count;
+    int found = 0;
+    for (int i = 0; i < 50; ++i) found += search(0.01f * static_cast<float>(i));
+    EXPECT_EQ(count.Made(), 0);
+    EXPECT_EQ(found, 50 * 42);
 }
 
 TEST_F(PhysicsTest, RaysAndSphereCastsFindTheFirstColliderOnTheMask) {
@@ -211,6 +234,18 @@ TEST_F(PhysicsTest, TheLayerMatrixLetsBodiesAndControllersPassThrough) {
     t.Frame(0.02);
     EXPECT_GT(crate.Position().y, 4.9f);
     EXPECT_LT(crate.Position().y, 5);
+}
+
+TEST_F(PhysicsTest, ABodyWithoutAnEnabledColliderTouchesNothingAndFalls) {
+    Floor();
+    SceneObject& crate = Box("Crate", {0, 2, 0}, {1, 1, 1});
+    SceneObject& stone = Box("Stone", {0, 0.5f, 0}, {1, 1, 1});
+    stone.AddComponent<RigidBody>().SetIsKinematic(false);
+    crate.AddComponent<RigidBody>().SetIsKinematic(false);
+    crate.GetComponent<Collider>()->SetEnabled(false);
+    t.RunFor(1, 0.02);
+    EXPECT_LT(crate.Position().y, -1) << "it fell through the stone and the floor";
+    EXPECT_NEAR(stone.Position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, JointsHoldBodiesTogetherAsTheyFall) {

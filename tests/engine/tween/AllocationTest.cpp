@@ -1,35 +1,6 @@
-// Counts heap allocations, to hold the runner to its promise of none per step once it is warm.
-#include <cstdlib>
-#include <new>
-
+// Holds the runner to its promise of no allocation per step once it is warm.
+#include "allocations/Allocations.h"
 #include "engine/tween/TweenFixture.h"
-
-namespace {
-bool counting = false;
-int allocations = 0;
-
-void* TryAllocate(std::size_t size) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void* Allocate(std::size_t size) {
-    if (void* p = TryAllocate(size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form that the standard library may pair with plain free, so that the sanitizers see matching calls.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,10 +15,9 @@ TEST_F(TweenAllocation, AWarmRunnerStepsWithoutAllocating) {
         Tween::DelayedCall(&owner, 30, [] {});
     }
     Step(0.02f);
-    counting = true;
+    const AllocationCount count;
     Step(0.02f, 100);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(count.Made(), 0);
     EXPECT_EQ(runner.Count(), 150);
 }
 

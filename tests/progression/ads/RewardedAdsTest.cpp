@@ -3,6 +3,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Graphic.h"
 #include "progression/SaveFixture.h"
+#include "progression/ads/InterstitialAdsManager.h"
 #include "progression/ads/RewardedAdsManager.h"
 #include "progression/ads/WatchAdButton.h"
 
@@ -135,6 +136,20 @@ TEST_F(RewardedAds, PlacementsAreLookedUpByNameAndMadeOnceARun) {
 
     ads->OnInitialized.Raise(AdConfiguration{});  // the network reports success again
     EXPECT_EQ(ads->rewarded.size(), 2u) << "no second set of ads";
+}
+
+TEST_F(RewardedAds, ANetworkThatNeverStartsIsAskedAgainAtAnEvenPaceByBothManagers) {
+    ads->failInitialize = "offline";
+    Instantiate(
+        Template("Interstitial", [](SceneObject& root) { root.AddComponent<General::InterstitialAdsManager>(); }));
+    Start({{"Energy", "unit-e", RewardType::Energy, "x"}});
+    t.RunFor(30);
+    // Each manager asks once at the start and once every five seconds after a failure, however many
+    // failure notices the other's attempts raise.
+    EXPECT_GE(ads->initializeCalls, 8);
+    EXPECT_LE(ads->initializeCalls, 2 + 2 * 7);
+    for (const auto& line : t.log().Lines())
+        if (line.level == LogLevel::Error) t.log().ExpectError(line.text);
 }
 
 TEST_F(RewardedAds, FailuresAreRetriedAfterTheDelay) {

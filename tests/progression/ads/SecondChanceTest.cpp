@@ -60,6 +60,11 @@ TEST(SecondChance, TheShopsDiamondReviveRaisesTheFallenPlayerForFiveDiamonds) {
     rig.On(rig.guest, [&] { binder->SpendDiamondsForRevive(); });
     EXPECT_EQ(rig.HealthOnHost(), 100);
     EXPECT_EQ(rig.guest.In([] { return CloudSaveManager::Instance()->GetDiamonds(); }), 2);
+
+    // Up again, the player is charged nothing for a second press.
+    rig.guest.In([] { CloudSaveManager::Instance()->SetDiamonds(7); });
+    rig.On(rig.guest, [&] { binder->SpendDiamondsForRevive(); });
+    EXPECT_EQ(rig.guest.In([] { return CloudSaveManager::Instance()->GetDiamonds(); }), 7);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "allocations/Allocations.h"
 #include "characters/health/LevelRig.h"
 #include "characters/states/LocomotionStates.h"
 #include "core/ui/PopupMessageManager.h"
@@ -275,6 +276,30 @@ TEST(HUDWidgets, TheReviveButtonShowsWhileAFallenTeamMateIsInReach) {
     EXPECT_TRUE(revive.buttonBackground->ActiveSelf());
     rig.On(rig.host, [&] { LevelRig::Health(rig.host, fallen)->RequestReviveServerRpc(1.0f); });
     EXPECT_FALSE(revive.buttonBackground->ActiveSelf());
+}
+
+TEST(HUDWidgets, TheDashAndReviveWidgetsPollWithoutAllocating) {
+    HudRig rig(1);
+    rig.SpawnPlayer(1, {0, 0, 0});
+    rig.Hurt(rig.SpawnPlayer(0, {1.5f, 0, 0}), 999);
+    TestApp& client = rig.Device(1);
+    rig.Move(client, {1, 0});
+    client.Frames(5);
+    client.In([&] {
+        auto& dash = HudRig::Widget<DashButton>(client);
+        auto& pips = HudRig::Widget<RemainingDashIndicator>(client);
+        auto& revive = HudRig::Widget<ReviveButton>(client);
+        CharacterAbilityPoints& points = HudRig::Points(client);
+        const AllocationCount count;
+        for (float dashes : {3.0f, 2.5f, 1.5f, 0.5f}) {
+            points.SetCurrentDashes(dashes);
+            RunFrameStep(dash);
+            RunFrameStep(pips);
+            RunFrameStep(revive);
+        }
+        EXPECT_EQ(count.Made(), 0);
+        EXPECT_TRUE(revive.buttonBackground->ActiveSelf());
+    });
 }
 
 TEST(HUDWidgets, TheOfferCountsDownFromTenOnceHoweverOftenEveryoneIsDownAndThenIsUsed) {

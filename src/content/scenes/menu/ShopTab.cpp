@@ -1,6 +1,7 @@
 #include "content/scenes/menu/MenuTabs.h"
 #include "content/ui/Palette.h"
 #include "content/ui/Styles.h"
+#include "content/ui/Wallet.h"
 #include "core/audio/AudioManager.h"
 #include "engine/base/Text.h"
 #include "progression/store/ButtonActionBinder.h"
@@ -20,7 +21,7 @@ constexpr float TileStep = 131;
 /// A pack: its amount in large type over what it is, on a rounded tile. The price goes on the strip at the
 /// bottom, in diamonds on a diamond-coloured strip; its label is returned so that a store can write it.
 std::pair<Button&, Label&> Tile(SceneObject& row, int index, const std::string& amount, const char* what,
-                                const std::string& price, Color color, Color stripColor) {
+                                const std::string& price, Color color, Color stripColor, bool inDiamonds) {
     const float x = TileStep * (static_cast<float>(index) - 2);
     Image& face = Panel(row, std::string(what) + " " + amount, {0.5f, 1}, TileSize, {x, 0}, color, 20);
     SceneObject& tile = face.Object();
@@ -28,7 +29,14 @@ std::pair<Button&, Label&> Tile(SceneObject& row, int index, const std::string& 
     Text(Box(tile, "What", {0.5f, 1}, {TileSize.x, 24}, {0, -52}).Object(), what, 19, Palette::Text * 0.85f);
     Image& strip = Panel(tile, "Price", {0.5f, 0}, {TileSize.x - 12, 34}, {0, 6}, stripColor, 14);
     strip.raycastTarget = false;
-    Label& priceText = Text(strip.Object(), price, 20, Palette::Text);
+    Label& priceText = Text(strip.Object(), price, 22, Palette::Text);
+    priceText.wrap = false;
+    priceText.shrinkToFit = true;
+    if (inDiamonds) {
+        Wallet::Icon(strip.Object(), Wallet::Currency::Diamonds, {0, 0.5f}, 26, {6, 0});
+        priceText.Rect()->sizeDelta = {-40, 0};
+        priceText.Rect()->anchoredPosition = {14, 0};
+    }
     auto& button = tile.AddComponent<Button>();
     button.targetGraphic = &face;
     button.onClick.Add(&button, [] {
@@ -58,7 +66,7 @@ void CoinPacks(SceneObject& panel) {
     for (int i = 0; i < 5; ++i) {
         const auto& pack = packs[i];
         auto [button, price] = Tile(row, i, Text::Grouped(pack.coins), "COINS", std::to_string(pack.diamonds),
-                                    Palette::Accent, Palette::Teal * 0.75f);
+                                    Palette::Accent, Palette::Night * 0.9f, true);
         Binder(button, pack.action);
     }
 }
@@ -79,7 +87,7 @@ void DiamondPacks(SceneObject& panel) {
                  {32000, &store.buy32000Button, &store.tmp32000}};
     for (int i = 0; i < 5; ++i) {
         auto [button, price] = Tile(row, i, Text::Grouped(packs[i].diamonds), "DIAMONDS", "Loading...",
-                                    Palette::Teal * 0.8f, Palette::Night * 0.9f);
+                                    Palette::Teal * 0.8f, Palette::Night * 0.9f, false);
         *packs[i].button = &button;
         *packs[i].price = &price;
     }

@@ -3,11 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "characters/hub/RandomIdleController.h"
 #include "content/characters/CharacterTemplates.h"
 #include "content/characters/GameLayers.h"
 #include "content/scenes/menu/MenuTabs.h"
 #include "content/ui/Palette.h"
+#include "content/ui/ButtonLooks.h"
 #include "content/ui/Styles.h"
+#include "content/ui/Wallet.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -130,6 +134,13 @@ PreviewStand Stand(Scene& scene, Ref<Camera>& eye) {
     SceneObject& model = stand.AddChild("Model");
     const Characters::Humanoid body = Characters::BuildHumanoid(model, Characters::LookOf(Characters::Kind::Player),
                                                                 GameLayers::Ragdoll, Characters::PlayerBodies());
+    // It stands in the player's idle, now and then shifting into one of its variants, drawn from a stream of its
+    // own.
+    auto& animator = model.AddComponent<Animator>();
+    animator.SetController(Characters::ControllerOf(Characters::Kind::Player));
+    animator.applyRootMotion = false;
+    animator.SetBool("Idle", true);
+    model.AddComponent<General::RandomIdleController>().random = std::make_shared<RandomSource>(7);
     auto& previewer = stand.AddComponent<General::SkinPreviewer>();
     previewer.skinDatabase = Characters::PlayerSkinDatabase();
     previewer.skinRenderer = body.body;
@@ -158,7 +169,7 @@ void SkinsTab(Scene& scene, SceneObject& panel) {
     // The preview on the left, with the buttons for the selected skin beside it.
     Ref<Camera> eye;
     const PreviewStand stand = Stand(scene, eye);
-    Image& preview = Panel(panel, "Preview", {0, 1}, {250, 300}, {40, -100}, Color::White(), 0);
+    Image& preview = Panel(panel, "Preview", {0, 1}, {225, 270}, {52, -100}, Color::White(), 0);
     preview.sprite = stand.picture;
     preview.raycastTarget = false;
     auto& previewSwitch = preview.Object().AddComponent<PreviewSwitch>();
@@ -171,8 +182,6 @@ void SkinsTab(Scene& scene, SceneObject& panel) {
     shop.equipButton =
         &MenuButton(panel, "Equip", "Equip", {1, 1}, {300, 90}, {-60, -240}, Palette::Teal * 0.85f, nullptr);
     shop.buyButton = &MenuButton(panel, "Buy", "GET BY DRAW", {1, 1}, {300, 90}, {-60, -240}, Palette::Accent, nullptr);
-    shop.drawPriceText =
-        &Text(Box(panel, "Draw Price", {1, 1}, {300, 44}, {-60, -340}).Object(), "", 32, Palette::Text);
 
     // Ten tiles in two rows of five.
     SceneObject& grid = Box(panel, "Skins", {0.5f, 0}, {640, 250}, {0, 30}).Object();
@@ -196,6 +205,18 @@ void SkinsTab(Scene& scene, SceneObject& panel) {
     shop.drawRandomSkinUI = &drawObject;
     shop.drawButton =
         &MenuButton(drawObject, "Draw", "DRAW", {0.5f, 0}, {290, 96}, {-155, 50}, Palette::Accent, nullptr);
+    // The price of this draw over its button, with the coin's badge beside it while it shows.
+    RectTransform& price = Box(drawObject, "Draw Price", {0.5f, 0}, {290, 50}, {-155, 160});
+    Label& priceText = Text(price.Object(), "", 38, Palette::Text, TextAnchor::MiddleLeft, 0);
+    priceText.Rect()->sizeDelta = {-60, 0};
+    priceText.Rect()->anchoredPosition = {30, 0};
+    priceText.wrap = false;
+    priceText.shrinkToFit = true;
+    Image& coin = Wallet::Icon(price.Object(), Wallet::Currency::Money, {0, 0.5f}, 46, {0, 0});
+    auto& withPrice = price.Object().AddComponent<ShownWith>();
+    withPrice.leader = &priceText;
+    withPrice.graphics = {&coin, coin.GetComponentInChildren<Label>()};
+    shop.drawPriceText = &priceText;
     Ref<General::SkinsManager> shopRef = &shop;
     Ref<SceneObject> drawRef = &drawObject;
     Ref<SceneObject> modelRef = stand.body ? stand.body->Object().Parent() : nullptr;

@@ -18,9 +18,12 @@ using Wallet::Currency;
 
 namespace {
 
-constexpr Vector2 BarSize{620, 180};
+// Wide enough for a 9,999,999 balance in every chip and the whole energy countdown, and clear of the title
+// from 4:3 on.
+constexpr Vector2 BarSize{760, 180};
 constexpr float RowHeight = 84;
-constexpr float HalfWidth = (BarSize.x - 16) * 0.5f;
+constexpr float ProfileWidth = 330;
+constexpr float EnergyWidth = BarSize.x - ProfileWidth - 16;
 
 /// The sign-in button and, in its place once signed in, the player's banner, which opens the profile.
 void Lobby(SceneObject& bar, PlayGamesAuthenticator& signIn, SceneObject& profile) {
@@ -30,7 +33,7 @@ void Lobby(SceneObject& bar, PlayGamesAuthenticator& signIn, SceneObject& profil
 
     // The banner is up at first: a player already signed in keeps it, and a failed sign-in swaps it at once.
     Button& banner =
-        MenuButton(bar, "Profile Banner", "", {0, 1}, {HalfWidth, RowHeight}, {0, 0}, Palette::Panel, nullptr);
+        MenuButton(bar, "Profile Banner", "", {0, 1}, {ProfileWidth, RowHeight}, {0, 0}, Palette::Panel, nullptr);
     SceneObject& face = banner.Object();
     face.GetComponent<Image>()->cornerRadius = 24;
     Label& name = *face.GetComponentInChildren<Label>(true);
@@ -45,8 +48,8 @@ void Lobby(SceneObject& bar, PlayGamesAuthenticator& signIn, SceneObject& profil
     name.shrinkToFit = true;                   // a long name takes two lines before it gets smaller
     auto save = CloudSaveManager::Instance();  // kept from an earlier visit, with the name it loaded
     name.SetText(save ? save->GetCurrentGameData().playerName : GameData{}.playerName);
-    Text(Box(face, "Caption", {0, 0}, {HalfWidth - nameLeft - nameRight, 30}, {nameLeft, 8}).Object(), "VIEW PROFILE",
-         20, Palette::Muted, TextAnchor::MiddleLeft);
+    Text(Box(face, "Caption", {0, 0}, {ProfileWidth - nameLeft - nameRight, 30}, {nameLeft, 8}).Object(),
+         "VIEW PROFILE", 20, Palette::Muted, TextAnchor::MiddleLeft);
     Image& avatar = Panel(face, "Avatar", {0, 0.5f}, {RowHeight - 16, RowHeight - 16}, {8, 0}, Color::White(),
                           (RowHeight - 16) * 0.5f);
     avatar.sprite = AvatarPlaceholder();
@@ -54,12 +57,12 @@ void Lobby(SceneObject& bar, PlayGamesAuthenticator& signIn, SceneObject& profil
     lobby.playerProfileBanner = &banner;
     lobby.playerNameInBanner = &name;
 
-    Button& button =
-        MenuButton(bar, "Sign In", "SIGN IN", {0, 1}, {HalfWidth, RowHeight}, {0, 0}, Palette::Teal * 0.85f, nullptr);
+    Button& button = MenuButton(bar, "Sign In", "SIGN IN", {0, 1}, {ProfileWidth, RowHeight}, {0, 0},
+                                Palette::Teal * 0.85f, nullptr);
     button.Object().SetActive(false);
     lobby.signInButton = &button;
     // A short note under the button while the sign-in is under way.
-    RectTransform& note = Box(button.Object(), "Signing In", {0.5f, 0}, {HalfWidth, 36}, {0, -44});
+    RectTransform& note = Box(button.Object(), "Signing In", {0.5f, 0}, {ProfileWidth, 36}, {0, -44});
     Text(note.Object(), "Signing in...", 24, Palette::Muted);
     auto& hide = note.Object().AddComponent<General::DisableMe>();
     hide.timer = 3;
@@ -73,7 +76,7 @@ void Lobby(SceneObject& bar, PlayGamesAuthenticator& signIn, SceneObject& profil
 /// Energy "12 / 30" with its add button, and the countdown under it.
 void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& freeEnergy) {
     auto& counter = bar.AddComponent<General::EnergyCounter>();
-    Label& value = Wallet::BalanceChip(bar, "Energy", Currency::Energy, {1, 1}, {HalfWidth, RowHeight}, {0, 0});
+    Label& value = Wallet::BalanceChip(bar, "Energy", Currency::Energy, {1, 1}, {EnergyWidth, RowHeight}, {0, 0});
     SceneObject& chip = *value.Object().Parent()->Parent();
     // The number over the countdown, both left of the add button.
     RectTransform& box = *value.Object().Parent()->GetComponent<RectTransform>();
@@ -84,7 +87,7 @@ void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& free
     Label& countdown = Text(hint.Object(), "", 24, Palette::Muted, TextAnchor::MiddleLeft);
     countdown.wrap = false;
     countdown.shrinkToFit = true;
-    Button& add = MenuButton(chip, "Add Energy", "+", {1, 0.5f}, {RowHeight - 16, RowHeight - 16}, {-8, 0},
+    Button& add = MenuButton(chip, "Add Energy", "+", {1, 0.5f}, {RowHeight - 10, RowHeight - 10}, {-5, 0},
                              Palette::Accent, nullptr);
     add.GetComponentInChildren<Label>(true)->fontSize = 50;
     counter.energyText = &value;
@@ -94,10 +97,10 @@ void Energy(SceneObject& bar, UI::Network::NetworkUI& network, SceneObject& free
     counter.networkUI = &network;
 }
 
-/// Money, diamonds and upgrade tokens side by side, each chip as wide as its numbers tend to grow.
+/// Money, diamonds and upgrade tokens side by side, in chips of one width.
 void Balances(SceneObject& bar) {
     constexpr float gap = 10, height = 76;
-    constexpr float money = 250, diamonds = 220, tokens = BarSize.x - money - diamonds - 2 * gap;
+    constexpr float money = (BarSize.x - 2 * gap) / 3, diamonds = money, tokens = money;
     const float y = -(BarSize.y - height);
     bar.AddComponent<General::MoneyCounter>().moneyText =
         &Wallet::BalanceChip(bar, "Money", Currency::Money, {0, 1}, {money, height}, {0, y});

@@ -31,6 +31,13 @@ void Track(SceneObject& panel, const char* name, float percent, float y, Color c
     Text(Box(o, "Name", {0, 1}, {330, 56}, {24, -14}).Object(), name, 42, color, TextAnchor::MiddleLeft);
     const std::string each = "+" + std::to_string(static_cast<int>(std::lround(percent * 100))) + "% each level";
     Text(Box(o, "Each Level", {0, 1}, {330, 34}, {24, -70}).Object(), each, 24, Palette::Muted, TextAnchor::MiddleLeft);
+    constexpr Vector2 button{190, 66};
+    constexpr float buttonRight = 18, buttonEdge = 12;
+    row.withTokens = &Wallet::PriceButton(o, "With Token", Currency::Tokens, {1, 1}, button,
+                                          {-buttonRight, -buttonEdge}, Palette::Teal);
+    row.withDiamonds = &Wallet::PriceButton(o, "With Diamonds", Currency::Diamonds, {1, 0}, button,
+                                            {-buttonRight, buttonEdge}, Palette::Accent);
+    // The marks come after the buttons, so that the plate on the last one is drawn over them.
     constexpr float mark = 26, gap = 6;
     for (int i = 0; i < Marks; ++i) {
         const Vector2 at{24 + static_cast<float>(i) * (mark + gap), 22};
@@ -38,10 +45,16 @@ void Track(SceneObject& panel, const char* name, float percent, float y, Color c
         Image& lit = Panel(slot.Object(), "Reached", {0.5f, 0.5f}, {mark, mark}, {0, 0}, color, 6);
         row.marks.emplace_back(&lit.Object());
     }
-    constexpr Vector2 button{190, 66};
-    row.withTokens = &Wallet::PriceButton(o, "With Token", Currency::Tokens, {1, 1}, button, {-18, -12}, Palette::Teal);
-    row.withDiamonds =
-        &Wallet::PriceButton(o, "With Diamonds", Currency::Diamonds, {1, 0}, button, {-18, 12}, Palette::Accent);
+
+    // The last mark carries a plate over both prices, so that a finished track reads as such rather than as two
+    // buttons the player cannot afford.
+    const Vector2 lastMark{24 + static_cast<float>(Marks - 1) * (mark + gap) + mark * 0.5f, 22 + mark * 0.5f};
+    const Vector2 plate{button.x, RowSize.y - 2 * buttonEdge};
+    const Vector2 plateCentre{RowSize.x - buttonRight - button.x * 0.5f, RowSize.y * 0.5f};
+    Image& max = Panel(*row.marks.back(), "Max Level", {0.5f, 0.5f}, plate, plateCentre - lastMark, Palette::Locked,
+                       plate.y * 0.25f);
+    max.raycastTarget = false;
+    Text(max.Object(), "MAX LEVEL", 34, color);
 }
 
 }  // namespace

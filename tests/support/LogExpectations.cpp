@@ -14,6 +14,12 @@ bool Take(std::vector<std::string>& expected, const std::string& text) {
 }
 }  // namespace
 
+bool LogExpectations::Contains(std::string_view fragment, LogLevel level) const {
+    for (const auto& line : lines_)
+        if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
 void LogExpectations::Verify() {
     const auto& lines = Lines();
     for (; verified_ < lines.size(); ++verified_) {

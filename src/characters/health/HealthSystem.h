@@ -33,7 +33,6 @@ public:
     bool NetworkIsDead() const { return _networkCurrentHealth.Value() <= 0; }
     std::int32_t NetworkCurrentHealth() const { return _networkCurrentHealth; }
     std::int32_t NetworkMaxHealth() const { return _networkMaxHealth; }
-    float NetworkHealthMultiplier() const { return _networkHealthMultiplier; }
     float InvincibilityDuration() const { return invincibilityDuration; }
     Vector3 RecentHitDirection() const { return _recentHitDirection; }
     float HitForce() const { return _hitForce; }

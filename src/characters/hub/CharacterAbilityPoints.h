@@ -33,9 +33,7 @@ public:
     Event<> OnSpecialAttackAbilityUsed;
 
     float WalkSpeed() const { return walkSpeed; }
-    void SetWalkSpeed(float speed) { walkSpeed = speed; }
     float RunSpeed() const { return runSpeed; }
-    void SetRunSpeed(float speed) { runSpeed = speed; }
     float GetMaxDashes() const { return MaxDashes; }
     float DashDuration() const { return dashDuration; }
     float CurrentDashes() const { return _currentDashes; }

@@ -44,6 +44,9 @@ protected:
     /// Whether the target sits among the opponents within `radius` of a point half a unit above the
     /// character, inside the attack hemisphere's opening in front of it.
     bool HemisphereTest(const CharacterBasic& character, float radius, std::span<Collider*> buffer) const;
+    /// An enemy's chase: a lost target clears it and goes idle (false); a target within the attack radius
+    /// starts the attack.
+    bool ChaseTarget(CharacterBasic& character, std::span<Collider*> buffer) const;
 
     int _opponentLayer = 0;
 

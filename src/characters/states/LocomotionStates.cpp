@@ -35,6 +35,17 @@ void OpponentScan(CharacterBasic& character, float& timer, Buffer& buffer) {
 
 }  // namespace
 
+bool BaseState::ChaseTarget(CharacterBasic& character, std::span<Collider*> buffer) const {
+    if (!TargetUsable(character)) {
+        character.NearbyTarget = nullptr;
+        character.SetState(std::make_shared<IdleState>(CharacterType()));
+        return false;
+    }
+    if (HemisphereTest(character, character.attackRadius, buffer))
+        character.SetState(std::make_shared<AttackState>(CharacterType()));
+    return true;
+}
+
 // --- IdleState ---
 
 void IdleState::OnEnter(CharacterBasic& character, CharacterAbilityPoints*) {
@@ -102,23 +113,11 @@ void WalkState::OnDamaged() { _characterBasic->SetState(std::make_shared<RunStat
 void WalkState::PlayerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
 
 void WalkState::WalkerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
-    if (!TargetUsable(character)) {
-        character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<IdleState>(CharacterType()));
-        return;
-    }
-    if (HemisphereTest(character, character.attackRadius, _hits))
-        character.SetState(std::make_shared<AttackState>(CharacterType()));
+    ChaseTarget(character, _hits);
 }
 
 void WalkState::RunnerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
-    if (!TargetUsable(character)) {
-        character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<IdleState>(CharacterType()));
-        return;
-    }
-    if (HemisphereTest(character, character.attackRadius, _hits))
-        character.SetState(std::make_shared<AttackState>(CharacterType()));
+    if (!ChaseTarget(character, _hits)) return;
     if (StateTime > _enemyPatienceDuration) character.SetState(std::make_shared<RunState>(CharacterType()));
 }
 
@@ -159,13 +158,7 @@ void RunState::PlayerStateSwitcher(CharacterBasic& character, CharacterAbilityPo
 void RunState::WalkerStateSwitcher(CharacterBasic&, CharacterAbilityPoints*) { NotImplemented(); }
 
 void RunState::RunnerStateSwitcher(CharacterBasic& character, CharacterAbilityPoints*) {
-    if (!TargetUsable(character)) {
-        character.NearbyTarget = nullptr;
-        character.SetState(std::make_shared<IdleState>(CharacterType()));
-        return;
-    }
-    if (HemisphereTest(character, character.attackRadius, _hits))
-        character.SetState(std::make_shared<AttackState>(CharacterType()));
+    ChaseTarget(character, _hits);
 }
 
 // --- DashState ---

@@ -37,7 +37,6 @@ public:
     Ref<Spawners::ProjectileSpawner> Spawner;
     std::int32_t Speed = 0;
 
-    void SetIsLocal(bool local) { IsProjectileOwner = local; }
     /// Returns the projectile to the pool it came from.
     virtual void Release() = 0;
 

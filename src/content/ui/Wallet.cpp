@@ -88,8 +88,6 @@ Modal ModalWindow(SceneObject& canvas, std::string name, Vector2 size, std::stri
     return {root, window.Object(), popup, close};
 }
 
-bool Modal::IsOpen() const { return root.ActiveSelf(); }
-
 std::function<bool()> Modal::OpenTest() const {
     return [object = Ref<SceneObject>(&root)] { return object && object->ActiveSelf(); };
 }

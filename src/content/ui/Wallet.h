@@ -36,7 +36,6 @@ struct Modal {
     UI::Animator::PopupAnimator& popup;
     Button& close;
 
-    bool IsOpen() const;
     /// The back key's entry for this window: open while shown, closed by its animation.
     std::function<bool()> OpenTest() const;
     std::function<void()> Closer() const;

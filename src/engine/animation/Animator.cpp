@@ -280,10 +280,7 @@ void Animator::StartTransitions(int layer) {
             switch (c.test) {
                 case Test::True: ok = v != 0; break;
                 case Test::False: ok = v == 0; break;
-                case Test::Greater: ok = v > c.threshold; break;
-                case Test::Less: ok = v < c.threshold; break;
                 case Test::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-                case Test::NotEquals: ok = std::lround(v) != std::lround(c.threshold); break;
             }
             if (!ok) return false;
         }

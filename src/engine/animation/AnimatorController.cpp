@@ -24,20 +24,8 @@ Controller::Transition& Controller::Transition::WhenNot(const std::string& p) {
     conditions.push_back({StringToHash(p), Condition::Test::False, 0});
     return *this;
 }
-Controller::Transition& Controller::Transition::WhenAbove(const std::string& p, float threshold) {
-    conditions.push_back({StringToHash(p), Condition::Test::Greater, threshold});
-    return *this;
-}
-Controller::Transition& Controller::Transition::WhenBelow(const std::string& p, float threshold) {
-    conditions.push_back({StringToHash(p), Condition::Test::Less, threshold});
-    return *this;
-}
 Controller::Transition& Controller::Transition::WhenEquals(const std::string& p, int value) {
     conditions.push_back({StringToHash(p), Condition::Test::Equals, static_cast<float>(value)});
-    return *this;
-}
-Controller::Transition& Controller::Transition::WhenNotEquals(const std::string& p, int value) {
-    conditions.push_back({StringToHash(p), Condition::Test::NotEquals, static_cast<float>(value)});
     return *this;
 }
 Controller::Transition& Controller::Transition::AfterExitTime(float normalisedTime) {

@@ -28,7 +28,7 @@ public:
     };
 
     struct Condition {
-        enum class Test { True, False, Greater, Less, Equals, NotEquals };
+        enum class Test { True, False, Equals };
         int parameter;  ///< its hash
         Test test;
         float threshold;
@@ -44,10 +44,7 @@ public:
 
         Transition& When(const std::string& parameter);  ///< a bool set, or a trigger fired
         Transition& WhenNot(const std::string& parameter);
-        Transition& WhenAbove(const std::string& parameter, float threshold);
-        Transition& WhenBelow(const std::string& parameter, float threshold);
         Transition& WhenEquals(const std::string& parameter, int value);
-        Transition& WhenNotEquals(const std::string& parameter, int value);
         Transition& AfterExitTime(float normalisedTime);
     };
 

@@ -48,11 +48,3 @@ void StderrLogSink::Write(LogLevel level, std::string_view message) {
     std::string line = fmt::format("{}: {}\n", Log::LevelName(level), Log::Escaped(message));
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
-
-void CapturedLog::Write(LogLevel level, std::string_view message) { lines_.push_back({level, std::string(message)}); }
-
-bool CapturedLog::Contains(std::string_view fragment, LogLevel level) const {
-    for (const auto& line : lines_)
-        if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
-    return false;
-}

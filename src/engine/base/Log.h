@@ -21,22 +21,6 @@ public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
-/// Keeps every line, for tests to read.
-class CapturedLog : public LogSink {
-public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    void Write(LogLevel level, std::string_view message) override;
-    const std::vector<Line>& Lines() const { return lines_; }
-    bool Contains(std::string_view fragment, LogLevel level) const;
-    void Clear() { lines_.clear(); }
-
-private:
-    std::vector<Line> lines_;
-};
-
 /// The running device's log.
 namespace Log {
 

@@ -59,25 +59,6 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);
-}
-
-float Repeat(float t, float length) {
-    float r = Clamp(t - std::floor(t / length) * length, 0, length);
-    return r < length ? r : 0.0f;
-}
-
-float PingPong(float t, float length) {
-    t = Repeat(t, length * 2);
-    return length - std::fabs(t - length);
-}
-
-float DeltaAngle(float current, float target) {
-    float delta = Repeat(target - current, 360);
-    return delta > 180 ? delta - 360 : delta;
-}
-
 // The spring is the usual closed form for a critically damped system, with exp(-x) approximated by a cubic.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
@@ -137,16 +118,6 @@ Vector2 Normalized(Vector2 v) {
 float Dot(Vector3 a, Vector3 b) { return glm::dot(a, b); }
 float Dot(Vector2 a, Vector2 b) { return glm::dot(a, b); }
 Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
-
-Vector3 Project(Vector3 v, Vector3 onNormal) {
-    float sqr = glm::dot(onNormal, onNormal);
-    if (sqr < Epsilon) return Zero;
-    return onNormal * (glm::dot(v, onNormal) / sqr);
-}
-
-Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
-
-Vector3 Scale(Vector3 a, Vector3 b) { return a * b; }
 
 Vector3 ClampLength(Vector3 v, float maxLength) {
     float sqr = glm::dot(v, v);

@@ -39,14 +39,6 @@ float Lerp(float a, float b, float t);
 float InverseLerp(float a, float b, float value);
 /// One step of at most maxDelta from current toward target, landing on it exactly.
 float MoveTowards(float current, float target, float maxDelta);
-/// Equal within a millionth of the larger magnitude, or within a few of the smallest normal floats near zero.
-bool Approximately(float a, float b);
-/// t wrapped into [0, length).
-float Repeat(float t, float length);
-/// t bounced between 0 and length.
-float PingPong(float t, float length);
-/// The shortest turn in degrees from current to target, in (-180, 180].
-float DeltaAngle(float current, float target);
 /// A critically damped spring that reaches target in about smoothTime and never overshoots; velocity is its state.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
@@ -66,11 +58,6 @@ Vector2 Normalized(Vector2 v);
 float Dot(Vector3 a, Vector3 b);
 float Dot(Vector2 a, Vector2 b);
 Vector3 Cross(Vector3 a, Vector3 b);
-/// The part of v along onNormal, which need not be of unit length; zero for a zero normal.
-Vector3 Project(Vector3 v, Vector3 onNormal);
-/// v less its part along planeNormal.
-Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
-Vector3 Scale(Vector3 a, Vector3 b);
 /// v shortened to maxLength when longer.
 Vector3 ClampLength(Vector3 v, float maxLength);
 Vector2 ClampLength(Vector2 v, float maxLength);

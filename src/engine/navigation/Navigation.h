@@ -42,14 +42,10 @@ public:
     bool HasPath() const;
     /// The agent's position, then the corners of the path ahead, the last being the destination's end.
     std::vector<Vector3> PathCorners() const;
-    /// Straight-line distance along the path's corners to its end.
-    float RemainingDistance() const;
-    void ResetPath();
 
     float Speed() const { return speed_; }
     void SetSpeed(float speed);
     float Acceleration() const { return acceleration_; }
-    void SetAcceleration(float acceleration);
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     float Height() const { return height_; }

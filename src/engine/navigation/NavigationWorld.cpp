@@ -366,10 +366,6 @@ void NavigationAgent::SetSpeed(float speed) {
     speed_ = std::max(speed, 0.0f);
     PushParameters();
 }
-void NavigationAgent::SetAcceleration(float acceleration) {
-    acceleration_ = acceleration;
-    PushParameters();
-}
 void NavigationAgent::SetRadius(float radius) {
     radius_ = radius;
     PushParameters();
@@ -418,19 +414,6 @@ std::vector<Vector3> NavigationAgent::PathCorners() const {
     for (int i = 0; i < a->ncorners; ++i) corners.push_back(Read(&a->cornerVerts[i * 3]));
     if (a->ncorners == 0) corners.push_back(Read(a->corridor.getTarget()));
     return corners;
-}
-
-float NavigationAgent::RemainingDistance() const {
-    const auto corners = PathCorners();
-    float d = 0;
-    for (std::size_t i = 1; i < corners.size(); ++i) d += Math::Distance(corners[i - 1], corners[i]);
-    return d;
-}
-
-void NavigationAgent::ResetPath() {
-    hasDestination_ = false;
-    NavigationWorld& world = NavigationWorld::Current();
-    if (world.Of(*this)) world.crowd->resetMoveTarget(slot_);
 }
 
 Vector3 NavigationAgent::Velocity() const {

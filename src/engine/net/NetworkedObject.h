@@ -15,7 +15,6 @@ public:
     bool IsSpawned() const { return spawned_; }
     bool IsOwner() const;
     bool IsOwnedByHost() const;
-    bool IsPlayerObject() const { return playerObject_; }
     bool IsLocalPlayerObject() const { return playerObject_ && IsOwner(); }
     bool DestroyWithScene() const { return destroyWithScene_; }
     /// Placed in a scene rather than made from a template.
@@ -28,8 +27,6 @@ public:
     void SpawnAsPlayerObject(ClientId owner, bool destroyWithScene = true);
     /// On the host: ends the object on every peer, destroying it when asked.
     void Despawn(bool destroy = true);
-
-    const std::vector<NetworkedComponent*>& NetworkedComponents() const { return networked_; }
 
 protected:
     void OnDestroy() override;

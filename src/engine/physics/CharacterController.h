@@ -23,10 +23,8 @@ public:
     float Height() const { return height_; }
     void SetHeight(float height);
     float StepOffset() const { return stepOffset_; }
-    void SetStepOffset(float offset) { stepOffset_ = offset; }
     /// The steepest ground, in degrees, that counts as standing.
     float SlopeLimit() const { return slopeLimit_; }
-    void SetSlopeLimit(float degrees) { slopeLimit_ = degrees; }
 
     Shape Kind() const override { return Shape::Capsule; }
     bool KeepsUpright() const override { return true; }

@@ -103,7 +103,6 @@ public:
     float Height() const { return height_; }
     void SetHeight(float height);
     /// The axis of the object along which it lies: 0 x, 1 y, 2 z.
-    int Direction() const { return direction_; }
     void SetDirection(int axis);
     Shape Kind() const override { return Shape::Capsule; }
 

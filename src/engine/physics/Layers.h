@@ -14,8 +14,6 @@ inline constexpr int LayerCount = 32;
 namespace Layers {
 /// The layer of that name, or -1.
 int NameToLayer(std::string_view name);
-/// The name of the layer, empty when it has none or lies outside the table.
-std::string LayerToName(int layer);
 void SetName(int layer, std::string name);
 /// The mask of the named layers; unknown names add nothing.
 LayerMask Mask(std::initializer_list<std::string_view> names);

@@ -40,7 +40,6 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RayHit& hit, fl
 }
 
 Vector3 Gravity() { return PhysicsWorld::Current().gravity; }
-void SetGravity(Vector3 gravity) { PhysicsWorld::Current().gravity = gravity; }
 bool QueriesHitTriggers() { return PhysicsWorld::Current().queriesHitTriggers; }
 void SetQueriesHitTriggers(bool hit) { PhysicsWorld::Current().queriesHitTriggers = hit; }
 
@@ -67,11 +66,6 @@ int NameToLayer(std::string_view name) {
     for (int i = 0; i < LayerCount; ++i)
         if (names[static_cast<std::size_t>(i)] == name) return i;
     return -1;
-}
-
-std::string LayerToName(int layer) {
-    if (layer < 0 || layer >= LayerCount) return {};
-    return PhysicsWorld::Current().layerNames[static_cast<std::size_t>(layer)];
 }
 
 void SetName(int layer, std::string name) {

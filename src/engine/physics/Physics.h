@@ -50,7 +50,6 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RayHit& hit, fl
                 LayerMask mask = AllLayers, TriggerQuery triggers = TriggerQuery::Default);
 
 Vector3 Gravity();
-void SetGravity(Vector3 gravity);
 /// Whether queries with TriggerQuery::Default report triggers; true at start.
 bool QueriesHitTriggers();
 void SetQueriesHitTriggers(bool hit);

@@ -522,14 +522,6 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 Vector3 PhysicsWorld::BodyVelocity(const RigidBody& body) const {
     return body.proxy_ ? FromBt(body.proxy_->rigid->getLinearVelocity()) : Math::Zero;
 }
-void PhysicsWorld::SetBodyVelocity(RigidBody& body, Vector3 velocity) {
-    if (!body.proxy_) return;
-    body.proxy_->rigid->activate(true);
-    body.proxy_->rigid->setLinearVelocity(ToBt(velocity));
-}
-Vector3 PhysicsWorld::BodyAngularVelocity(const RigidBody& body) const {
-    return body.proxy_ ? FromBt(body.proxy_->rigid->getAngularVelocity()) * Math::Rad2Deg : Math::Zero;
-}
 void PhysicsWorld::BodyImpulse(RigidBody& body, Vector3 impulse) {
     if (!body.proxy_) return;
     body.proxy_->rigid->activate(true);

@@ -58,8 +58,6 @@ private:
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
     Vector3 BodyVelocity(const RigidBody& body) const;
-    void SetBodyVelocity(RigidBody& body, Vector3 velocity);
-    Vector3 BodyAngularVelocity(const RigidBody& body) const;
     void BodyImpulse(RigidBody& body, Vector3 impulse);
     bool BodySleeping(const RigidBody& body) const;
     std::uint8_t MoveController(CharacterController& controller, Vector3 motion, bool& grounded);

@@ -37,7 +37,5 @@ void RigidBody::SetDamping(float damping) {
 }
 
 Vector3 RigidBody::Velocity() const { return PhysicsWorld::Current().BodyVelocity(*this); }
-void RigidBody::SetVelocity(Vector3 velocity) { PhysicsWorld::Current().SetBodyVelocity(*this, velocity); }
-Vector3 RigidBody::AngularVelocity() const { return PhysicsWorld::Current().BodyAngularVelocity(*this); }
 void RigidBody::AddImpulse(Vector3 impulse) { PhysicsWorld::Current().BodyImpulse(*this, impulse); }
 bool RigidBody::IsSleeping() const { return PhysicsWorld::Current().BodySleeping(*this); }

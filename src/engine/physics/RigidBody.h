@@ -24,8 +24,6 @@ public:
     void SetDamping(float damping);
 
     Vector3 Velocity() const;
-    void SetVelocity(Vector3 velocity);
-    Vector3 AngularVelocity() const;
     /// Changes the velocity at once by impulse / mass; only a simulated body moves.
     void AddImpulse(Vector3 impulse);
     /// Simulated and taking part in the world at present.

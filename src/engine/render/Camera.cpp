@@ -40,32 +40,9 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const Vector3 local{(viewport.x * 2 - 1) * tanHalf * Aspect() * viewport.z,
-                        (viewport.y * 2 - 1) * tanHalf * viewport.z, viewport.z};
-    return Object().Position() + Math::Rotate(Object().Rotation(), local);
-}
-
-Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    return {screen.x / static_cast<float>(Screen::Width()), screen.y / static_cast<float>(Screen::Height()), screen.z};
-}
-
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
     return {viewport.x * static_cast<float>(Screen::Width()), viewport.y * static_cast<float>(Screen::Height()),
             viewport.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
-
-Ray Camera::ViewportPointToRay(Vector2 viewport) const {
-    const Vector3 far = ViewportToWorldPoint({viewport.x, viewport.y, 1});
-    return {Object().Position(), Math::Normalized(far - Object().Position())};
-}
-
-Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    const Vector3 v = ScreenToViewportPoint({screen.x, screen.y, 0});
-    return ViewportPointToRay({v.x, v.y});
-}

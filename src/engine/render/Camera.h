@@ -8,13 +8,6 @@
 
 struct Texture;
 
-/// A ray: an origin and a unit direction.
-struct Ray {
-    Vector3 origin{0, 0, 0};
-    Vector3 direction{0, 0, 1};
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 /// A perspective view from its object along the object's forward. The main camera is the first enabled one on
 /// an object tagged "MainCamera". Screen points are pixels from the bottom-left with z the distance in front
 /// of the camera; viewport points run from 0 to 1.
@@ -36,13 +29,8 @@ public:
     Matrix4 ProjectionMatrix() const;
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
-    Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
-    Ray ScreenPointToRay(Vector2 screen) const;
-    Ray ViewportPointToRay(Vector2 viewport) const;
 
 protected:
     void OnEnable() override;

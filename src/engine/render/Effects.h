@@ -110,7 +110,6 @@ public:
     bool isLooping = true;
 
     void Play();
-    void Pause() { playing_ = false; }
     void Stop();
     bool IsPlaying() const { return playing_; }
     double Time() const { return time_; }

@@ -19,7 +19,6 @@ public:
     void SetColor(const std::string& name, Color value) { colors_[name] = value; }
     float GetFloat(const std::string& name) const;
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }
-    bool HasProperty(const std::string& name) const { return colors_.count(name) || floats_.count(name); }
     void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
     void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
     bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) > 0; }

@@ -464,16 +464,6 @@ SceneObject* Application::FindObject(std::string_view name) {
     return found;
 }
 
-SceneObject* Application::FindWithTag(std::string_view tag) {
-    SceneObject* found = nullptr;
-    ForEachObject(
-        [&](SceneObject& o) {
-            if (!found && o.CompareTag(tag)) found = &o;
-        },
-        false);
-    return found;
-}
-
 std::vector<SceneObject*> Application::FindObjectsWithTag(std::string_view tag) {
     std::vector<SceneObject*> found;
     ForEachObject(

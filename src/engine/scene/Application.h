@@ -66,7 +66,6 @@ public:
     void LoadScene(int buildIndex);
     Scene& ActiveScene();
     /// The scene that holds the objects kept across loads.
-    Scene& KeptScene() { return *kept_; }
     const std::vector<SceneDefinition>& BuildList() const { return buildList_; }
     int BuildIndexOf(const std::string& name) const;
     /// Keeps the object's root across every later scene load.
@@ -97,7 +96,6 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     SceneObject* FindObject(std::string_view name);
-    SceneObject* FindWithTag(std::string_view tag);
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
 
     // The frame.

@@ -31,7 +31,6 @@ private:
 
     /// Runs a routine until it waits or ends; then files its wait.
     void Run(const StatePtr& state);
-    void Resume(const StatePtr& state);
     void Finish(const StatePtr& state);
     bool Due(const RoutineHandle::State& state, double time, double realTime, long long frame) const;
     void Sweep();

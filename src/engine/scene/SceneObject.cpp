@@ -219,5 +219,3 @@ Vector3 SceneObject::TransformPoint(Vector3 local) const { return Vector3(LocalT
 Vector3 SceneObject::InverseTransformPoint(Vector3 world) const { return Vector3(WorldToLocal() * Vector4(world, 1)); }
 
 Vector3 SceneObject::TransformDirection(Vector3 local) const { return Rotation() * local; }
-
-Vector3 SceneObject::InverseTransformDirection(Vector3 world) const { return glm::inverse(Rotation()) * world; }

@@ -76,7 +76,6 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
-    Vector3 InverseTransformDirection(Vector3 world) const;
     /// Counts every change of this object's world pose, for those that mirror it (physics, drawing).
     std::uint64_t PoseVersion() const;
 

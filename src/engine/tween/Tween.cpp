@@ -44,11 +44,6 @@ TweenHandle To(const Tracked* owner, std::function<Vector3()> getter, std::funct
     return ValueTween(owner, std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle To(const Tracked* owner, std::function<Vector4()> getter, std::function<void(Vector4)> setter,
-               Vector4 endValue, float duration) {
-    return ValueTween(owner, std::move(getter), std::move(setter), endValue, duration);
-}
-
 SequenceHandle Sequence(const Tracked* owner) {
     CheckOwner(owner);
     auto node = std::make_shared<TweenSequenceNode>(owner);
@@ -57,10 +52,9 @@ SequenceHandle Sequence(const Tracked* owner) {
     return handle;
 }
 
-TweenHandle DelayedCall(const Tracked* owner, float seconds, std::function<void()> call, bool realTime) {
+TweenHandle DelayedCall(const Tracked* owner, float seconds, std::function<void()> call) {
     CheckOwner(owner);
     auto node = std::make_shared<TweenCallNode>(owner, seconds, std::move(call));
-    node->SetRealTime(realTime);
     TweenHandle handle(node);
     Runner().Add(std::move(node));
     return handle;

@@ -20,13 +20,11 @@ TweenHandle To(const Tracked* owner, std::function<Vector2()> getter, std::funct
                Vector2 endValue, float duration);
 TweenHandle To(const Tracked* owner, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                Vector3 endValue, float duration);
-TweenHandle To(const Tracked* owner, std::function<Vector4()> getter, std::function<void(Vector4)> setter,
-               Vector4 endValue, float duration);
 
 /// An empty sequence, to be filled before the next step.
 SequenceHandle Sequence(const Tracked* owner);
 
 /// Runs `call` once, `seconds` from now.
-TweenHandle DelayedCall(const Tracked* owner, float seconds, std::function<void()> call, bool realTime = false);
+TweenHandle DelayedCall(const Tracked* owner, float seconds, std::function<void()> call);
 
 }  // namespace Tween

@@ -77,4 +77,3 @@ TweenHandle SetStartOf(const TweenHandle& handle, const std::weak_ptr<TweenNode>
 TweenHandle TweenHandle::SetStart(float value) const { return SetStartOf(*this, node_, value); }
 TweenHandle TweenHandle::SetStart(Vector2 value) const { return SetStartOf(*this, node_, value); }
 TweenHandle TweenHandle::SetStart(Vector3 value) const { return SetStartOf(*this, node_, value); }
-TweenHandle TweenHandle::SetStart(Vector4 value) const { return SetStartOf(*this, node_, value); }

@@ -50,7 +50,6 @@ public:
     TweenHandle SetStart(float value) const;
     TweenHandle SetStart(Vector2 value) const;
     TweenHandle SetStart(Vector3 value) const;
-    TweenHandle SetStart(Vector4 value) const;
 
 private:
     friend class SequenceHandle;

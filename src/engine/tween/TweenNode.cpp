@@ -108,10 +108,6 @@ void TweenNode::CompleteGuarded() {
     Guarded(*this, [&] { Complete(); });
 }
 
-void TweenNode::KillOwnedBy(const Tracked* owner) {
-    if (owner_ == owner) killed_ = true;
-}
-
 void TweenNode::ResetCycle() {
     done_ = false;
     completeRequested_ = false;
@@ -127,12 +123,6 @@ TweenSequenceNode::~TweenSequenceNode() {
 void TweenSequenceNode::Add(TweenPlacement placement, double at, std::shared_ptr<TweenNode> node, bool isCallback) {
     if (node) node->AttachTo(this);
     items_.push_back(Item{placement, at, std::move(node), isCallback});
-}
-
-void TweenSequenceNode::KillOwnedBy(const Tracked* owner) {
-    TweenNode::KillOwnedBy(owner);
-    for (auto& item : items_)
-        if (item.node) item.node->KillOwnedBy(owner);
 }
 
 void TweenSequenceNode::Start() {

@@ -30,7 +30,6 @@ public:
     bool Stepped() const { return stepped_; }
     /// Held by a sequence, which steps it; the runner drops it from its own list.
     bool Nested() const { return nested_; }
-    bool RealTime() const { return realTime_; }
     const Tracked* Owner() const { return owner_; }
     /// The loop count as set: -1 for endless, never 0.
     int Loops() const { return loops_; }
@@ -52,8 +51,6 @@ public:
     void AdvanceGuarded(double scaledDelta, double realDelta);
     void CompleteGuarded();
     void Kill() { killed_ = true; }
-    /// Kills this node and whatever inside it belongs to `owner`.
-    virtual void KillOwnedBy(const Tracked* owner);
 
     /// Delay plus every cycle (one for an endless node): its length within a sequence.
     double Span() const { return delay_ + CycleDuration() * (loops_ < 0 ? 1 : loops_); }
@@ -172,7 +169,6 @@ public:
 
     /// Places a node; `at` is the time of an insert or the length of an interval (which has no node).
     void Add(TweenPlacement placement, double at, std::shared_ptr<TweenNode> node, bool isCallback);
-    void KillOwnedBy(const Tracked* owner) override;
 
 protected:
     double CycleDuration() const override { return duration_; }

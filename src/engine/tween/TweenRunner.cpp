@@ -36,10 +36,4 @@ int TweenRunner::Count() const {
     return count;
 }
 
-void TweenRunner::KillAll(const Tracked* owner) {
-    for (auto* list : {&nodes_, &added_})
-        for (const auto& node : *list)
-            if (!node->Nested()) node->KillOwnedBy(owner);
-}
-
 void TweenRunner::Add(std::shared_ptr<TweenNode> node) { (stepping_ ? added_ : nodes_).push_back(std::move(node)); }

@@ -22,8 +22,6 @@ public:
     void Step(float scaledDelta, float realDelta);
     /// Tweens, timers and sequences still to run; a sequence counts once, with what it holds.
     int Count() const;
-    /// Kills every tween, timer and sequence of the owner, nested ones too.
-    void KillAll(const Tracked* owner);
 
     /// Takes a new top-level node; one added during a step joins after it.
     void Add(std::shared_ptr<TweenNode> node);

@@ -47,11 +47,6 @@ Vector2 ScrollView::Range() const {
 }
 
 // The content is anchored at the viewport's top-left: x runs from 0 to -range, y from 0 to +range.
-float ScrollView::HorizontalNormalizedPosition() const {
-    const float range = Range().x;
-    return !content || range <= 0 ? 0 : Math::Clamp01(-content->anchoredPosition.x / range);
-}
-
 void ScrollView::SetHorizontalNormalizedPosition(float value) {
     if (content) content->anchoredPosition.x = -Math::Clamp01(value) * Range().x;
 }

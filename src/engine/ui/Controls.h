@@ -68,7 +68,6 @@ public:
     /// Canvas units that one notch of the mouse wheel scrolls.
     float scrollSensitivity = 60;
 
-    float HorizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float value);
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float value);

@@ -42,42 +42,6 @@ TEST(Math, Numbers) {
     EXPECT_EQ(Math::MoveTowards(0, 1, 0.25f), 0.25f);
     EXPECT_EQ(Math::MoveTowards(0, -1, 0.25f), -0.25f);
     EXPECT_EQ(Math::MoveTowards(0.9f, 1, 0.25f), 1);
-    EXPECT_TRUE(Math::Approximately(1.0f, 1.0f + 1e-7f));
-    EXPECT_TRUE(Math::Approximately(0.0f, 0.0f));
-    EXPECT_FALSE(Math::Approximately(1.0f, 1.0001f));
-    EXPECT_FALSE(Math::Approximately(0.0f, 1e-30f));
-}
-
-TEST(Math, RepeatPingPongAndDeltaAngle) {
-    struct Case {
-        float t, length, repeat, pingPong;
-    };
-    for (auto c : std::vector<Case>{{0, 3, 0, 0},
-                                    {1, 3, 1, 1},
-                                    {3, 3, 0, 3},
-                                    {4, 3, 1, 2},
-                                    {7, 3, 1, 1},
-                                    {-1, 3, 2, 1},
-                                    {-3, 3, 0, 3},
-                                    {-1e-9f, 3, 0, 0}}) {
-        EXPECT_NEAR(Math::Repeat(c.t, c.length), c.repeat, Tolerance) << c.t;
-        EXPECT_NEAR(Math::PingPong(c.t, c.length), c.pingPong, Tolerance) << c.t;
-        EXPECT_LT(Math::Repeat(c.t, c.length), c.length) << c.t;
-    }
-    struct Turn {
-        float from, to, delta;
-    };
-    for (auto c : std::vector<Turn>{{0, 90, 90},
-                                    {10, 350, -20},
-                                    {350, 10, 20},
-                                    {0, 180, 180},
-                                    {180, 0, 180},
-                                    {0, -180, 180},
-                                    {720, 45, 45},
-                                    {-90, 90, 180},
-                                    {30, 30, 0}}) {
-        EXPECT_NEAR(Math::DeltaAngle(c.from, c.to), c.delta, Tolerance) << c.from << " to " << c.to;
-    }
 }
 
 TEST(Math, SmoothDampArrivesWithoutOvershootAndHonoursMaxSpeed) {
@@ -127,13 +91,7 @@ TEST(Math, NormalizingStopsAtTheLimit) {
     EXPECT_FLOAT_EQ(Math::Distance(Vector2(1, 1), Vector2(4, 5)), 5);
 }
 
-TEST(Math, ProjectionsAndLengthClamps) {
-    Vector3 v{2, 3, 4};
-    EXPECT_TRUE(Near(Math::Project(v, {0, 5, 0}), {0, 3, 0}));
-    EXPECT_TRUE(Near(Math::Project(v, Math::Zero), Math::Zero));
-    EXPECT_TRUE(Near(Math::ProjectOnPlane(v, {0, -2, 0}), {2, 0, 4}));
-    EXPECT_TRUE(Near(Math::Project(v, {1, 1, 0}) + Math::ProjectOnPlane(v, {1, 1, 0}), v));
-    EXPECT_TRUE(Near(Math::Scale(v, {2, 0, -1}), {4, 0, -4}));
+TEST(Math, LengthClampsAndCross) {
     EXPECT_TRUE(Near(Math::ClampLength({0, 0, 10}, 2), {0, 0, 2}));
     EXPECT_TRUE(Near(Math::ClampLength({0, 0, 1}, 2), {0, 0, 1}));
     EXPECT_NEAR(Math::Length(Math::ClampLength(Vector2(3, 4), 1)), 1, Tolerance);

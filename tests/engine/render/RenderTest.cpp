@@ -135,10 +135,6 @@ TEST_F(RenderTest, TheCameraConvertsWorldPointsToTheirPixels) {
     EXPECT_GT(p.g, 240);
     EXPECT_LT(p.b, 20);
     EXPECT_LT(Centre().g, 20);
-    const Vector3 back = camera->ScreenToWorldPoint(screen);
-    EXPECT_NEAR(Math::Distance(back, at), 0, 1e-3f);
-    const Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
-    EXPECT_NEAR(Math::Distance(ray.GetPoint(Math::Distance(at, ray.origin)), at), 0, 1e-3f);
 }
 
 TEST_F(RenderTest, WhatTheCameraCannotSeeIsCulled) {

@@ -68,7 +68,7 @@ TEST(SceneLoad, LoadsHappenBetweenFramesAndKeptObjectsSurvive) {
     EXPECT_EQ(t->ActiveScene().BuildIndex(), 0);
     Ref<Keeper> keeper = Keeper::Instance();
     ASSERT_TRUE(keeper);
-    EXPECT_EQ(t->FindWithTag("Player")->Name(), "Loader");
+    EXPECT_EQ(t->FindObjectsWithTag("Player").size(), 1u);
     EXPECT_TRUE(t->IsLoadingScene());  // the loader asked for the level; the load runs before the next frame
 
     t.Frame();
@@ -76,7 +76,7 @@ TEST(SceneLoad, LoadsHappenBetweenFramesAndKeptObjectsSurvive) {
     EXPECT_EQ(journal, (std::vector<std::string>{"loaded Menu", "end loader", "loaded Level"}));
     EXPECT_TRUE(keeper);
     EXPECT_NE(t->FindObject("Ground"), nullptr);
-    EXPECT_EQ(t->FindWithTag("Player"), nullptr);
+    EXPECT_TRUE(t->FindObjectsWithTag("Player").empty());
 
     t.Frame();  // back to the menu: its copy of the service destroys itself
     EXPECT_EQ(t->ActiveScene().Name(), "Menu");

@@ -36,6 +36,11 @@ void ExpectSaved(PlayThrough::Player& p) {
     EXPECT_EQ(saved->ToJson(), held.ToJson()) << "the saved game lags behind";
 }
 
+/// Runs the devices until the device's save manager has no save running, queued or scheduled.
+bool SavesSettle(PlayThrough& game, PlayThrough::Player& p) {
+    return game.PlayUntil(10, [&] { return p.app->In([] { return CloudSaveManager::Instance()->IsSafeToLoad(); }); });
+}
+
 /// Energy for a few more games, as a refill would give.
 void Refill(PlayThrough::Player& p) {
     p.app->In([] { CloudSaveManager::Instance()->AddEnergy(CloudSaveManager::MaxEnergy); });
@@ -53,17 +58,10 @@ void Fall(PlayThrough::Player& p) {
     });
 }
 
-bool Down(PlayThrough::Player& p) {
-    return p.app->In([] {
-        auto* self = ScriptedPlayer::Own();
-        return self && self->GetComponent<Character::HealthSystem>()->NetworkIsDead();
-    });
-}
-
-/// Brings the device from wherever it is back to the menu's play tab, as a player would: it quits a level or
-/// waits out a return, opens the tab and ends a session or search that runs there.
+/// Brings the device from wherever it is back to the menu's play tab, as a player would: it quits a level (or
+/// waits out the return that has begun), opens the tab and ends a session or search that runs there.
 bool BackToMenu(PlayThrough& game, PlayThrough::Player& p) {
-    if (PlayThrough::Scene(p) == "Level 1" && !Down(p)) Quit(p);
+    if (PlayThrough::Scene(p) == "Level 1") Quit(p);
     if (!game.PlayUntil(20, [&] { return PlayThrough::Scene(p) == "Main Menu"; })) return false;
     p.app->In([] {
         SceneObject* tab = Application::Current().FindObject("Main Panel")->Find("Play");
@@ -102,12 +100,13 @@ TEST_P(SeededGame, TwoBotsPlayToTheEndAndBothComeBackWithTheirRecordsSaved) {
         game->OnGameOver.Add(&*game, [&] { over = true; });
     });
     const double begun = host.app->clock().Now();
-    ASSERT_TRUE(PlayUntil(8 * 60, [&] { return won || over; })) << "neither victory nor game over in 8 minutes";
+    const bool ended = PlayUntil(8 * 60, [&] { return won || over; });
+    ASSERT_TRUE(ended) << "neither victory nor game over in 8 minutes";
     const double played = host.app->clock().Now() - begun;
     EXPECT_TRUE(PlayUntil(10, [&] { return Scene(host) == "Main Menu" && Scene(client) == "Main Menu"; }))
         << "not both back in the menu";
-    rig.RunFor(3);  // the last debounced save goes out
     for (Player* p : {&host, &client}) {
+        EXPECT_TRUE(SavesSettle(*this, *p)) << "a save never ends";
         const GameData record = Record(*p);
         EXPECT_EQ(record.totalGamesPlayed, 1);
         EXPECT_LT(record.currentEnergy, CloudSaveManager::MaxEnergy) << "a game's energy was spent";
@@ -197,6 +196,16 @@ private:
     Key key_ = Key::A;
 };
 
+/// Expects the errors that random presses may rightly cause, as often as they came: a bare client start (the
+/// debug key C) or a JOIN that finds no host or no way to start, and a purchase on a device without a store.
+void ForgiveRightfulErrors(LogExpectations& log) {
+    const char* rightful[] = {"[Network] Could not reach a host", "[NetworkUI] Transport failure detected!",
+                              "[NetworkUI] StartClient() failed!", "IAP not initialized. Purchase failed."};
+    for (const auto& line : log.Lines())
+        for (const char* text : rightful)
+            if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) log.ExpectError(text);
+}
+
 class RandomPresses : public PlayThrough, public ::testing::WithParamInterface<int> {
 public:
     RandomPresses() { rig.deviceSeedBase = static_cast<std::uint64_t>(GetParam()) * 100; }
@@ -232,8 +241,11 @@ TEST_P(RandomPresses, OnEveryScreenLeaveTheGameWorkingAndAbleToHost) {
     EXPECT_TRUE(PlayUntil(3, [&] { return b.app->In([] { return ScriptedPlayer::Own() != nullptr; }); }));
     Quit(a);
     EXPECT_TRUE(PlayUntil(3, [&] { return Scene(a) == "Main Menu" && Scene(b) == "Main Menu"; }));
-    rig.RunFor(3);
-    for (Player* p : {&a, &b}) ExpectSaved(*p);
+    for (Player* p : {&a, &b}) {
+        EXPECT_TRUE(SavesSettle(*this, *p)) << "a save never ends";
+        ExpectSaved(*p);
+        ForgiveRightfulErrors(p->app->log());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RandomPresses, ::testing::Range(1, SeedCount() + 1),
@@ -363,7 +375,7 @@ TEST_P(PeerLost, TheOtherEndsInAWorkingMenuOrPlaysOn) {
 
     Quit(other);
     EXPECT_TRUE(PlayUntil(3, [&] { return Scene(other) == "Main Menu" && Scene(newcomer) == "Main Menu"; }));
-    rig.RunFor(3);
+    EXPECT_TRUE(SavesSettle(*this, other)) << "a save never ends";
     ExpectSaved(other);
 }
 

@@ -72,16 +72,18 @@ public:
                              CloudSaveManager::Instance()->GetSessionEarnings()};
         });
     }
-    static void Host(Player& p) {
-        p.app->In([] {
+    static void Host(Player& p) { Press(p, &UI::Network::NetworkUI::hostButton); }
+    static void Join(Player& p) { Press(p, &UI::Network::NetworkUI::clientButton); }
+    /// Presses a button of the menu's host-and-join panel; a failure when the device is not on the menu.
+    static void Press(Player& p, Ref<Button> UI::Network::NetworkUI::*button) {
+        p.app->In([&] {
             auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
-            ui->hostButton->onClick.Raise();
-        });
-    }
-    static void Join(Player& p) {
-        p.app->In([] {
-            auto* ui = FindObjectOfType<UI::Network::NetworkUI>();
-            ui->clientButton->onClick.Raise();
+            if (!ui) {
+                ADD_FAILURE() << p.account->displayName << " is not on the menu but in "
+                              << Application::Current().ActiveScene().Name();
+                return;
+            }
+            ((*ui).*button)->onClick.Raise();
         });
     }
     /// One device hosts, the other joins by the menu's buttons; whether the joiner arrived in the level.
@@ -126,9 +128,15 @@ public:
                 }
                 auto at = self->Object().Position();
                 auto* h = self->GetComponent<Character::HealthSystem>();
-                printf("t=%d at %.1f,%.1f,%.1f hp %d enemies %zu state %s\n", t, at.x, at.y, at.z,
-                       h->NetworkCurrentHealth(), ScriptedPlayer::Enemies().size(),
-                       typeid(*self->CurrentState()).name());
+                const auto enemies = ScriptedPlayer::Enemies();
+                printf("t=%d at %.1f,%.1f,%.1f hp %d enemies %zu state %s", t, at.x, at.y, at.z,
+                       h->NetworkCurrentHealth(), enemies.size(), typeid(*self->CurrentState()).name());
+                if (enemies.size() <= 3)
+                    for (auto* e : enemies)
+                        printf(" %s@%.1f,%.1f,%.1f hp %d", e->Object().Name().c_str(), e->Object().Position().x,
+                               e->Object().Position().y, e->Object().Position().z,
+                               e->GetComponent<Character::HealthSystem>()->NetworkCurrentHealth());
+                printf("\n");
             });
     }
 

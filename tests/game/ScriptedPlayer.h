@@ -58,14 +58,20 @@ public:
             const float distance = Flat(to);
             aim = to;
             if (distance < 4.5f) {
-                // Back off, bending toward open ground: the middle of the way ahead or behind.
+                // Back off, bending toward open ground: the middle of the way ahead or behind. A chaser kept right
+                // behind for seconds is out of reach of the gun, which does not turn right round: then well aside.
+                backingOff_ += Time::DeltaTime();
+                if (backingOff_ > 4) backingOff_ = 0;
+                const float aside = backingOff_ > 3 ? 1.2f : 0.4f;
                 const Vector3 open = Toward(at, route[Back()]) + Toward(at, route[next_]);
                 move = Math::Normalized(-to) * 1.2f + Math::Normalized(Vector3{open.x, 0, open.z}) * 0.8f +
-                       Vector3{-to.z, 0, to.x} * (0.4f * static_cast<float>(strafe_) / std::max(distance, 0.5f));
+                       Vector3{-to.z, 0, to.x} * (aside * static_cast<float>(strafe_) / std::max(distance, 0.5f));
                 dash = distance < 3.2f;
             } else if (distance > 10) {
+                backingOff_ = 0;
                 move = to;
             } else {
+                backingOff_ = 0;
                 move = Vector3{-to.z, 0, to.x} * (strafe_ > 0 ? 1.0f : -1.0f);
                 if (--strafeFrames_ <= 0) {
                     strafe_ = -strafe_;
@@ -211,6 +217,7 @@ private:
     int strafe_ = 1;
     int strafeFrames_ = 90;
     int specialRest_ = 0;
+    float backingOff_ = 0;  ///< seconds it has been backing away from the enemy
     int stuckFrames_ = 0, unstick_ = 0, side_ = 1;
     Vector3 lastCheck_{0, 0, 0};
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/physics/CharacterController.h"
@@ -163,6 +164,7 @@ struct QueryFilter {
     const SceneObject* ignoreObject = nullptr;
     const PhysicsWorld* layerMatrix = nullptr;  ///< also apply the layer matrix, from this layer
     int layer = 0;
+    bool ignoreCharacters = false;  ///< pass over character controllers
 };
 
 Collider* ColliderOf(const btCollisionObject* o) {
@@ -177,6 +179,7 @@ bool Passes(const QueryFilter& f, const btCollisionObject* o) {
     if (c->IsTrigger() && !f.hitTriggers) return false;
     const SceneObject& object = c->Object();
     if (&object == f.ignoreObject) return false;
+    if (f.ignoreCharacters && dynamic_cast<const CharacterController*>(c)) return false;
     if (!(f.mask & Layers::Bit(object.Layer()))) return false;
     if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, object.Layer())) return false;
     return true;
@@ -679,30 +682,70 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
 
     // Out of anything it was put into.
     if (ColliderProxy* self = controller.proxy_; self && self->inWorld) {
+        std::vector<const btCollisionObject*> inside;  // what it was in when it came
         for (int pass = 0; pass < 4; ++pass) {
             struct Push : btCollisionWorld::ContactResultCallback {
                 const QueryFilter& filter;
                 const btCollisionObject* self;
+                std::vector<const btCollisionObject*>& inside;
+                bool noting;  ///< the first pass notes what it was put into
                 btVector3 push{0, 0, 0};
-                Push(const QueryFilter& f, const btCollisionObject* s) : filter(f), self(s) {}
+                Push(const QueryFilter& f, const btCollisionObject* s, std::vector<const btCollisionObject*>& in,
+                     bool first)
+                    : filter(f), self(s), inside(in), noting(first) {}
                 bool needsCollision(btBroadphaseProxy* proxy) const override {
                     return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
                 }
                 btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                                         const btCollisionObjectWrapper*, int, int) override {
+                                         const btCollisionObjectWrapper* b, int, int) override {
                     const float depth = cp.getDistance();
                     if (depth >= -1e-3f) return 0;
-                    const btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+                    const bool mine = a->getCollisionObject() == self;
+                    const btCollisionObject* other = mine ? b->getCollisionObject() : a->getCollisionObject();
+                    if (noting && std::find(inside.begin(), inside.end(), other) == inside.end())
+                        inside.push_back(other);
+                    const btVector3 n = mine ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
                     const btVector3 step = n * -depth;
                     for (int i = 0; i < 3; ++i)
                         if (std::abs(step[i]) > std::abs(push[i])) push[i] = step[i];
                     return 0;
                 }
-            } push(filter, &self->object);
+            } push(filter, &self->object, inside, pass == 0);
             self->object.setWorldTransform(Pose(center, Math::Identity));
             w.world.contactTest(&self->object, push);
             if (push.push.length2() < 1e-8f) break;
             center += FromBt(push.push);
+        }
+        // Never out through a wall: two characters squeezed into a corner can push each other far enough to
+        // cross it. The way out is swept against all but the characters and what it was pushed out of, and
+        // stops at what it meets.
+        if (Math::Distance(center, start) > 1e-6f) {
+            struct WayOut : SweepCallback {
+                const std::vector<const btCollisionObject*>& inside;
+                WayOut(const QueryFilter& f, const btVector3& from, const btVector3& to,
+                       const std::vector<const btCollisionObject*>& in)
+                    : SweepCallback(f, from, to), inside(in) {}
+                bool needsCollision(btBroadphaseProxy* proxy) const override {
+                    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    return std::find(inside.begin(), inside.end(), o) == inside.end() &&
+                           SweepCallback::needsCollision(proxy);
+                }
+            };
+            QueryFilter world = filter;
+            world.ignoreCharacters = true;
+            // Only a wall in between counts, met on the way back from where the pushes ended: one beside the
+            // way, that a push went into and out of again, changes nothing.
+            auto first = [&](Vector3 a, Vector3 b) {
+                WayOut callback(world, ToBt(a), ToBt(b), inside);
+                w.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), ToBt(a)),
+                                        btTransform(btQuaternion::getIdentity(), ToBt(b)), callback);
+                return callback.hasHit() ? std::optional<float>(callback.m_closestHitFraction) : std::nullopt;
+            };
+            if (first(center, start)) {
+                const float length = Math::Distance(center, start);
+                const float reach = std::max(0.0f, first(start, center).value_or(1) * length - Skin);
+                center = start + (center - start) / length * reach;
+            }
         }
     }
 

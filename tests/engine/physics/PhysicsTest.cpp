@@ -340,4 +340,22 @@ TEST_F(ControllerTest, ADashCannotPassAThinWallAtAnyFrameRate) {
     }
 }
 
+TEST_F(ControllerTest, ACharacterStandingInItNeverPushesItThroughAWall) {
+    // A corner, and another character's capsule on this one, a hair further out of the corner: getting out of
+    // it pushes into the corner, where the walls stop it.
+    Box("West", {-2.85f, 1, 0}, {0.3f, 2, 20});  // inner face at x = -2.7
+    Box("North", {0, 1, 2.85f}, {20, 2, 0.3f});  // inner face at z = 2.7
+    player->SetPosition({-2.7f + 0.52f, 0.02f, 2.7f - 0.52f});
+    SceneObject& other = t->CreateObject("Other");
+    other.SetPosition(player->Position() + Vector3{0.02f, 0, -0.02f});
+    other.AddComponent<CharacterController>().SetCenter({0, 1, 0});
+    for (int i = 0; i < 10; ++i) {
+        t.Frame(0.05);
+        controller->Move({0, -0.1f, 0});
+    }
+    EXPECT_GT(player->Position().x, -2.7f + 0.45f);
+    EXPECT_LT(player->Position().z, 2.7f - 0.45f);
+    EXPECT_NEAR(player->Position().y, 0.02f, 0.02f);
+}
+
 }  // namespace

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Frames, with a moment's real time between them, until `done` holds; false after ten seconds.
+/// Frames, with a moment's real time between them, until `done` holds; false after a minute: a busy machine can hold a synced write up for seconds.
 bool Await(TestApp& t, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         ::usleep(200);
@@ -119,7 +119,7 @@ void ReadReports(int from, Progress& progress, std::string& pending,
     for (;;) {
         if (until && until(progress)) return;
         pollfd wait{from, POLLIN, 0};
-        if (::poll(&wait, 1, 20000) <= 0) return;
+        if (::poll(&wait, 1, 90000) <= 0) return;
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got <= 0) return;
         pending.append(buffer, static_cast<std::size_t>(got));

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Frames, with a moment's real time between them, until `done` holds; false after a minute: a busy machine can hold a synced write up for seconds.
+/// Frames, with a moment's real time between them, until `done` holds; false after a minute: a busy machine can hold a
+/// synced write up for seconds.
 bool Await(TestApp& t, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {

@@ -2,6 +2,8 @@
 # ez_tests(NAME FOLDER DEPS...): one test program of every source in FOLDER, registered with ctest.
 # ez_network_tests(NAME FOLDER DEPS...): the same for a program whose tests open sockets; its tests carry the ctest
 #   label `network`.
+# With SERIAL among the arguments, a program's tests run alone: for those that drive the real programs, which
+#   draw on every core and lose their timing beside other tests.
 # Our own code builds with warnings as errors; third-party headers come in as system headers.
 
 # g++ 12 at -O3 reports overlaps inside the standard library's own string copies that cannot happen
@@ -37,14 +39,21 @@ find_package(GTest REQUIRED)
 # By hand: `unshare -rn sh -c 'ip link set lo up && ctest --test-dir build'`, or `ctest -LE network`.
 
 function(ez_add_tests name folder labels)
+  cmake_parse_arguments(PARSE_ARGV 3 opt "SERIAL" "" "")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} test-support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${opt_UNPARSED_ARGUMENTS} test-support GTest::gmock GTest::gtest_main)
   ez_warnings(${name})
   set(properties)
   if(labels)
-    set(properties PROPERTIES LABELS "${labels}")
+    list(APPEND properties LABELS "${labels}")
+  endif()
+  if(opt_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(properties)
+    list(PREPEND properties PROPERTIES)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 ${properties})
 endfunction()

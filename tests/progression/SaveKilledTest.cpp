@@ -67,6 +67,9 @@ void Report(int to, char what, std::int64_t diamonds) {
     manager->OnCloudSaved.Add(&owner, [&] { ++saves; });
     manager->WaitAndLoadFromCloud();
     if (!Await(t, [&] { return loads > 0 && manager->IsSafeToLoad(); })) ::_exit(2);
+    // The mirror copies each save once its own services are up; a save before that is not mirrored.
+    if (!Await(t, [&] { return t.log().Contains("[CloudSaveMirror] Anonymous sign-in succeeded", LogLevel::Info); }))
+        ::_exit(2);
     auto mirrored = [&t] {
         int count = 0;
         for (const auto& line : t.log().Lines()) count += line.text.find("[CloudSaveMirror] Record mirrored") == 0;
@@ -78,7 +81,13 @@ void Report(int to, char what, std::int64_t diamonds) {
         Report(report, 'S', next);
         manager->AddDiamonds(1);
         manager->SaveToCloud();
-        if (!Await(t, [&] { return saves > saved && mirrored() > mirrors; })) ::_exit(3);
+        if (!Await(t, [&] { return saves > saved && mirrored() > mirrors; })) {
+            // What the game said, for the test's report.
+            const auto& lines = t.log().Lines();
+            for (std::size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i)
+                std::fprintf(stderr, "child: %s\n", lines[i].text.c_str());
+            ::_exit(3);
+        }
         Report(report, 'D', next);
     }
 }
@@ -162,7 +171,13 @@ TEST(SaveKilled, EveryKillLeavesTheSavedGameAndItsMirrorAsTheOldRecordOrTheNew) 
             ::usleep(static_cast<useconds_t>(random.Range(0, 3000)));
         } else {
             ReadReports(reports[0], progress, pending, [](const Progress& p) { return p.done.has_value(); });
-            ASSERT_TRUE(progress.done) << "the child never saved";
+            if (!progress.done) {
+                int status = 0;
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                FAIL() << "kill " << kill << ": the child never saved; it ended with "
+                       << (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status)) : "a signal");
+            }
             ::usleep(static_cast<useconds_t>(random.Range(0, 20000)));
         }
         ::kill(child, SIGKILL);

@@ -15,6 +15,7 @@
 #include "characters/health/HealthSystem.h"
 #include "characters/weapons/ProjectileSpawner.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "game/Fight.h"
 #include "support/Offscreen.h"
 
@@ -92,9 +93,19 @@ int main(int argc, char** argv) {
         fight.rig.Frames(frames);
         hold(key, false);
     };
+    // Each effect picture also says how the camera stands, so a shake shows as a turn between pictures of a
+    // player who stands still.
     const auto picture = [&](const char* name, int frames) {
         fight.rig.Frames(frames);
         Write(*display, out + "/effect-" + name + ".png");
+        host.app->In([&] {
+            if (Camera* camera = Camera::Main()) {
+                const Vector3 turn = Math::EulerAngles(camera->Object().Rotation());
+                const Vector3 at = camera->Object().Position();
+                std::printf("  camera at (%.3f, %.3f, %.3f) turned (%.3f, %.3f, %.3f)\n", at.x, at.y, at.z, turn.x,
+                            turn.y, turn.z);
+            }
+        });
     };
     host.app->In([&] {
         if (auto* me = self()) me->Object().SetPosition({0, 0, 8});
@@ -120,15 +131,18 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 200; ++i) spawner->TriggerOnDamageDealt(10);
     });
     press(Key::Q, 1);
+    picture("standing", 30);
     hold(Key::Right, true);
     picture("akimbo-firing", 20);
     picture("akimbo-firing-2", 7);
+    picture("akimbo-firing-3", 1);
     hold(Key::Right, false);
     fight.rig.RunFor(1);
     hold(Key::A, true);
     fight.rig.Frames(45);  // a special shot needs half a second of running
     press(Key::LeftShift, 1);
     for (int i = 0; i < 6; ++i) picture(("special-" + std::to_string(i)).c_str(), 8);
+    for (int i = 0; i < 12; ++i) picture(("burst-" + std::to_string(i)).c_str(), 2);
     hold(Key::A, false);
     fight.rig.RunFor(2);
     press(Key::K, 1);

@@ -22,14 +22,10 @@ constexpr int BusiestFight = 20;
 
 int main() {
     Fight fight;
-    Tracked drawing;
-    std::unique_ptr<Display> display;
-    std::string error;
-    Fight::Player& host = fight.Add([&](TestApp& t) { display = OpenOffscreen(t, drawing, 1280, 720, error); });
-    if (!display) {
-        std::fprintf(stderr, "no display: %s\n", error.c_str());
-        return 1;
-    }
+    Fight::Player* drawn = fight.AddDrawn(1280, 720);
+    if (!drawn) return 1;
+    Fight::Player& host = *drawn;
+    Display& display = *fight.display;
     fight.Add();
     if (!fight.Start()) {
         std::fprintf(stderr, "the devices never reached Level 1\n");
@@ -44,7 +40,7 @@ int main() {
             const auto start = Steady::now();
             t->Frame();
             if (t.get() == host.app) {
-                display->Present();
+                display.Present();
                 if (frame >= 0)
                     times.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
             }

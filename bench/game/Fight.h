@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -18,6 +19,7 @@
 #include "progression/ScriptedPlatform.h"
 #include "session/network/NetworkUI.h"
 #include "support/NetworkRig.h"
+#include "support/Offscreen.h"
 
 /// The real game, menu and Level 1, on devices of one in-memory network, each played by a scripted gamepad,
 /// with the means to hold a fight of a chosen size around the players.
@@ -29,6 +31,16 @@ public:
         std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
         ScriptedPlayer bot;
     };
+
+    /// The first device, drawn offscreen at `width`×`height` into `display`; none, with the reason on standard
+    /// error, where no display opens.
+    Player* AddDrawn(int width, int height) {
+        std::string error;
+        Player& p = Add([&](TestApp& t) { display = OpenOffscreen(t, drawing_, width, height, error); });
+        if (display) return &p;
+        std::fprintf(stderr, "no display: %s\n", error.c_str());
+        return nullptr;
+    }
 
     /// A signed-in device on the menu; `prepare` runs with it before its first frame.
     Player& Add(const std::function<void(TestApp&)>& prepare = {}) {
@@ -104,8 +116,12 @@ public:
 
     NetworkRig rig;
     std::vector<std::unique_ptr<Player>> players;
+    /// What `AddDrawn` draws into; it ends before the devices.
+    std::unique_ptr<Display> display;
 
 private:
+    Tracked drawing_;
+
     static void Press(Player& p, bool host) {
         p.app->In([host] {
             auto* ui = FindObjectOfType<UI::Network::NetworkUI>();

@@ -53,16 +53,12 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     Fight fight;
-    Tracked drawing;
-    std::unique_ptr<Display> display;
-    std::string error;
-    Fight::Player& host = fight.Add([&](TestApp& t) { display = OpenOffscreen(t, drawing, 1280, 720, error); });
-    if (!display) {
-        std::fprintf(stderr, "no display: %s\n", error.c_str());
-        return 1;
-    }
+    Fight::Player* drawn = fight.AddDrawn(1280, 720);
+    if (!drawn) return 1;
+    Fight::Player& host = *drawn;
+    Display& display = *fight.display;
     fight.rig.RunFor(1);
-    Write(*display, out + "/menu.png");
+    Write(display, out + "/menu.png");
     fight.Add();
     if (!fight.Start()) {
         std::fprintf(stderr, "the devices never reached Level 1\n");
@@ -78,7 +74,7 @@ int main(int argc, char** argv) {
             fight.Play();
             fight.rig.Frames(1);
             if (frame % stop.every == stop.every - 1)
-                Write(*display, out + "/" + stop.name + "-" + std::to_string(frame) + ".png");
+                Write(display, out + "/" + stop.name + "-" + std::to_string(frame) + ".png");
         }
     }
 
@@ -97,7 +93,7 @@ int main(int argc, char** argv) {
     // player who stands still.
     const auto picture = [&](const char* name, int frames) {
         fight.rig.Frames(frames);
-        Write(*display, out + "/effect-" + name + ".png");
+        Write(display, out + "/effect-" + name + ".png");
         host.app->In([&] {
             if (Camera* camera = Camera::Main()) {
                 const Vector3 turn = Math::EulerAngles(camera->Object().Rotation());

@@ -366,7 +366,7 @@ struct SpawnedCharacters : ::testing::Test, NetworkRig {
         host = apps[0].get();
         client = apps[1].get();
         Net(*host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level 1"); });
-        Net(*client, [](NetworkController& n) { return n.StartClient(); });
+        Join(*client);
         RunFor(1);
     }
 

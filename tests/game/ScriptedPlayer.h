@@ -55,19 +55,22 @@ public:
         const LayerMask walls = self->obstacleLayerMask;
         Character::CharacterBasic* enemy = fights ? NearestEnemy(at, 16, walls) : nullptr;
         Character::CharacterBasic* fallen = FallenTeamMate();
-        // No enemy in sight for a while, though some still live (one hemmed in somewhere that has not seen it):
-        // go back along the route to where the nearest of them can be seen.
+        // Someone to reach out of sight, behind a wall: a fallen team-mate, or, when no enemy has been in sight for
+        // a while though some still live (one hemmed in somewhere that has not seen it), the nearest of them. It
+        // goes back along the route to where it can see them.
         sinceSeen_ = enemy ? 0 : sinceSeen_ + dt;
-        if (enemy && hunting_) {
+        std::optional<Vector3> sought;
+        if (fallen && !WayTo(at, fallen->Object().Position(), walls)) {
+            sought = fallen->Object().Position();
+        } else if (fights && !enemy && !fallen && sinceSeen_ > 5) {
+            if (auto* hidden = NearestEnemy(at, 60, 0)) sought = hidden->Object().Position();
+        }
+        if (enemy || !sought || next_ >= route.size()) {
+            if (hunting_) resume_ = std::min(back_, next_);  // on along the route again
             hunting_ = false;
-            resume_ = std::min(back_, next_);  // after the fight, on along the route again
+        } else if (!hunting_) {
+            Hunt(*sought, walls);
         }
-        Character::CharacterBasic* hidden = nullptr;
-        if (fights && !enemy && !fallen && sinceSeen_ > 5 && next_ < route.size()) {
-            hidden = NearestEnemy(at, 60, 0);
-            if (hidden && !hunting_) Hunt(hidden->Object().Position(), walls);
-        }
-        if (!hidden) hunting_ = false;
         Vector3 move{0, 0, 0};
         Vector3 aim{0, 0, 0};
         bool dash = false, revive = false;
@@ -96,13 +99,15 @@ public:
                     strafeFor_ = 1.5f;
                 }
             }
+        } else if (hunting_) {
+            move = HuntTarget(at, *sought, walls) - at;
         } else if (fallen) {
-            const Vector3 to = fallen->Object().Position() - at;
-            move = Flat(to) > 1.5f ? to : Vector3{0, 0, 0};
+            const Vector3 there = fallen->Object().Position();
+            if (Flat(there - at) > 1.5f) move = WayTo(at, there, walls).value_or(there) - at;
             auto* revival = self->GetComponent<Character::RevivalSystem>();
             revive = revival && revival->PlayerCanRevive();
         } else if (next_ < route.size()) {
-            move = (hunting_ ? HuntTarget(at, hidden->Object().Position()) : RouteTarget(at)) - at;
+            move = RouteTarget(at) - at;
             if (Flat(move) < 0.5f) move = {0, 0, 0};
         }
         if (!moves) move = {0, 0, 0};
@@ -111,7 +116,7 @@ public:
             sinceCheck_ = 0;
             if (Flat(at - lastCheck_) < 0.4f) {
                 // Back by the route where a wall stands in the way, else along what stopped it.
-                const bool detour = !enemy && !fallen && next_ < route.size() && Detour(at, walls);
+                const bool detour = !enemy && !fallen && !hunting_ && next_ < route.size() && Detour(at, walls);
                 unstickFor_ = detour ? 0 : 0.8f;
                 side_ = -side_;
             }
@@ -188,12 +193,44 @@ private:
         while (resume_ < next_ && Flat(route[resume_] - at) < 1.0f) ++resume_;
         return route[std::min(resume_, next_)];
     }
-    /// Starts back along the route toward the point nearest to `enemy` from which it can be seen.
-    void Hunt(Vector3 enemy, LayerMask walls) {
+    /// Whether a body can walk straight from one point to the other: nothing of `walls` on the middle line or
+    /// on either side of it.
+    static bool Passable(Vector3 from, Vector3 to, LayerMask walls) {
+        const Vector3 way{to.x - from.x, 0, to.z - from.z};
+        if (Flat(way) < 1e-3f) return true;
+        const Vector3 side = Vector3{-way.z, 0, way.x} * (0.3f / Flat(way));
+        return Clear(from, to, walls) && Clear(from + side, to + side, walls) && Clear(from - side, to - side, walls);
+    }
+
+    /// Where to walk to reach `target` round what stands between: the target itself when the way is open, else
+    /// the nearest point from which it is, that can be walked to straight from here; none when there is none
+    /// within a few steps. The point found is kept for a moment.
+    std::optional<Vector3> WayTo(Vector3 at, Vector3 target, LayerMask walls) {
+        if (Passable(at, target, walls)) return target;
+        wayAge_ += Time::DeltaTime();
+        if (way_ && wayAge_ < 0.5f && Flat(wayFor_ - target) < 1.0f && Passable(at, *way_, walls)) return way_;
+        way_.reset();
+        wayFor_ = target;
+        wayAge_ = 0;
+        float best = Math::Infinity;
+        for (int i = -6; i <= 6; ++i)
+            for (int j = -6; j <= 6; ++j) {
+                const Vector3 p{target.x + static_cast<float>(i), at.y, target.z + static_cast<float>(j)};
+                const float length = Flat(p - at) + Flat(target - p);
+                if (length < best && Passable(at, p, walls) && Passable(p, target, walls)) {
+                    best = length;
+                    way_ = p;
+                }
+            }
+        return way_;
+    }
+
+    /// Starts back along the route toward the point nearest to `target` from which it can be seen.
+    void Hunt(Vector3 target, LayerMask walls) {
         std::size_t best = next_;
         float nearest = Math::Infinity;
         for (std::size_t i = 0; i <= next_; ++i) {
-            const float d = Flat(route[i] - enemy) + (Clear(route[i], enemy, walls) ? 0 : 100);
+            const float d = Flat(route[i] - target) + (Clear(route[i], target, walls) ? 0 : 100);
             if (d < nearest) {
                 nearest = d;
                 best = i;
@@ -204,10 +241,10 @@ private:
         // From the point it last passed, or the one it is walking back to.
         back_ = std::max(huntTo_, resume_ < next_ ? resume_ : next_ - std::min<std::size_t>(next_, 1));
     }
-    /// Back along the route's legs to the chosen point, then straight at the enemy.
-    Vector3 HuntTarget(Vector3 at, Vector3 enemy) {
+    /// Back along the route's legs to the chosen point, then straight at the target.
+    Vector3 HuntTarget(Vector3 at, Vector3 target, LayerMask walls) {
         while (back_ > huntTo_ && Flat(route[back_] - at) < 1.0f) --back_;
-        if (back_ == huntTo_ && Flat(route[back_] - at) < 1.0f) return enemy;
+        if (back_ == huntTo_ && Flat(route[back_] - at) < 1.0f) return WayTo(at, target, walls).value_or(target);
         return route[back_];
     }
 
@@ -282,6 +319,9 @@ private:
     bool hunting_ = false;               ///< going back along the route for an enemy out of sight
     std::size_t huntTo_ = 0, back_ = 0;  ///< the route point it goes back to, and the one it walks to now
     float sinceSeen_ = 0;                ///< seconds since it last had an enemy in sight
+    std::optional<Vector3> way_;         ///< the point it walks by round an obstacle, for the target `wayFor_`
+    Vector3 wayFor_{0, 0, 0};
+    float wayAge_ = 0;  ///< seconds since that point was chosen
     Vector2 left_{0, 0}, right_{0, 0};
     bool reviveHeld_ = false;
     int strafe_ = 1;

@@ -25,9 +25,10 @@ inline std::vector<Vector3> Level1Route() {
 /// A player that plays a level only through the gamepad, as a person would: it follows a route through the
 /// level, keeps its distance from the nearest enemy in sight while it shoots it, dashes out of reach, uses its
 /// special attack and akimbo when they are ready, and revives a fallen team-mate once the way is clear. It
-/// never walks into a wall for what lies behind it: an enemy out of sight is left to come round, and a fight
-/// that drew it off the route brings it back by the last route point it can see. Its timings are in seconds,
-/// so it plays alike at every frame rate. Call `Play` once a frame with its device running.
+/// never walks into a wall for what lies behind it: an enemy out of sight is left to come round, a fight that
+/// drew it off the route brings it back by the last route point it can see, and a fallen team-mate or a last
+/// enemy hidden behind something is reached round it or back by the route. Its timings are in seconds, so it
+/// plays alike at every frame rate. Call `Play` once a frame with its device running.
 class ScriptedPlayer {
 public:
     /// The way through the level, point after point; the last is where it ends up standing.

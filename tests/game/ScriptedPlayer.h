@@ -60,17 +60,17 @@ public:
         // a while though some still live (one hemmed in somewhere that has not seen it), the nearest of them. It
         // goes back along the route to where it can see them.
         sinceSeen_ = enemy ? 0 : sinceSeen_ + dt;
-        std::optional<Vector3> sought;
-        if (fallen && !WayTo(at, fallen->Object().Position(), walls)) {
+        std::optional<Vector3> sought, way;
+        if (fallen && !(way = WayTo(at, fallen->Object().Position(), walls))) {
             sought = fallen->Object().Position();
         } else if (fights && !enemy && !fallen && sinceSeen_ > 5) {
             if (auto* hidden = NearestEnemy(at, 60, 0)) sought = hidden->Object().Position();
         }
-        if (enemy || !sought || next_ >= route.size()) {
+        if (enemy || !sought || next_ >= route.size() || (hunting_ && huntTo_ >= next_)) {
             if (hunting_) resume_ = std::min(back_, next_);  // on along the route again
             hunting_ = false;
         } else if (!hunting_) {
-            Hunt(*sought, walls);
+            Hunt(*sought, walls);  // only when they lie behind: ahead, the route leads there
         }
         Vector3 move{0, 0, 0};
         Vector3 aim{0, 0, 0};
@@ -102,9 +102,8 @@ public:
             }
         } else if (hunting_) {
             move = HuntTarget(at, *sought, walls) - at;
-        } else if (fallen) {
-            const Vector3 there = fallen->Object().Position();
-            if (Flat(there - at) > 1.5f) move = WayTo(at, there, walls).value_or(there) - at;
+        } else if (fallen && way) {
+            if (Flat(fallen->Object().Position() - at) > 1.5f) move = *way - at;
             auto* revival = self->GetComponent<Character::RevivalSystem>();
             revive = revival && revival->PlayerCanRevive();
         } else if (next_ < route.size()) {
@@ -226,7 +225,8 @@ private:
         return way_;
     }
 
-    /// Starts back along the route toward the point nearest to `target` from which it can be seen.
+    /// Starts back along the route toward the point nearest to `target` from which it can be seen, when that point
+    /// lies behind.
     void Hunt(Vector3 target, LayerMask walls) {
         std::size_t best = next_;
         float nearest = Math::Infinity;
@@ -237,6 +237,7 @@ private:
                 best = i;
             }
         }
+        if (best >= next_) return;
         hunting_ = true;
         huntTo_ = best;
         // From the point it last passed, or the one it is walking back to.

@@ -83,13 +83,14 @@ public:
             samples_[samples_.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
     }
 
-    /// The finished clip; a one-shot's end is faded.
+    /// The finished clip, which takes the samples and leaves the track empty; a one-shot's end is faded.
     std::shared_ptr<AudioClip> Clip(std::string name) {
         if (!loops_) FadeEnd();
         auto clip = std::make_shared<AudioClip>();
         clip->name = std::move(name);
         clip->sampleRate = Rate;
-        clip->samples = std::move(samples_);
+        clip->SetSamples(samples_);
+        samples_ = {};
         return clip;
     }
 

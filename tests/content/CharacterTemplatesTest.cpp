@@ -225,7 +225,7 @@ struct Body {
     Animator* animator;
     explicit Body(Kind kind) {
         root = &Application::Current().CreateObject("Body");
-        parts = BuildHumanoid(*root, LookOf(kind), 0);
+        parts = BuildHumanoid(*root, LookOf(kind), 0, BodiesOf(kind));
         animator = &root->AddComponent<Animator>();
         animator->SetController(HumanoidController(LookOf(kind), StyleOf(kind)));
     }

@@ -7,6 +7,10 @@
 #include <map>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Content::Synth {
 
 namespace {
@@ -880,6 +884,11 @@ const std::vector<std::shared_ptr<SoundData>>& SoundCatalogue() {
         std::vector<std::shared_ptr<SoundData>> all = Effects();
         all.push_back(std::make_shared<SoundData>(SoundType::MainMenuMusic, Clips{menu.get()}));
         all.push_back(std::make_shared<SoundData>(SoundType::Level1Music, Clips{level.get()}));
+#if defined(__GLIBC__)
+        // Rendering took tens of megabytes of scratch, freed in pieces among the clips that stay; the allocator
+        // would keep most of it from the system for good.
+        malloc_trim(0);
+#endif
         return all;
     }();
     return catalogue;

@@ -161,6 +161,7 @@ void BuildArena(Scene& scene) {
     Wall(scene, {3, 0.75f, 62}, {2.5f, 1.5f, 1});
 
     Props::ExitPad(scene, {0, 0, 86});
+    Props::ExitSign(scene, {0, 3.2f, 88.5f});
 
     SceneObject& player = scene.AddObject("Player one");
     Player().Build(player);

@@ -28,6 +28,16 @@ std::vector<SceneDefinition> Level() {
     return {{"Level 1", [](Scene& s) { Content::LevelInterface(s); }}};
 }
 
+/// The same, with the input service that the thumb controls feed.
+std::vector<SceneDefinition> LevelWithInput() {
+    return {{"Level 1", [](Scene& s) {
+                 SceneObject& input = s.AddObject("InputManager");
+                 input.AddComponent<PlayerInput>().actions = Content::PlayerActions();
+                 input.AddComponent<Services::InputManager>();
+                 Content::LevelInterface(s);
+             }}};
+}
+
 void Build(TestApp& t) {
     t.Frame();
     UI::PlayerHUD::HUDManager::Instance()->SetMainCharacterBasic(nullptr);
@@ -117,12 +127,7 @@ TEST(InGameInterface, EachActionButtonShowsItsKeyAndIsBoundToItsOnScreenControl)
 }
 
 TEST(InGameInterface, ItsThumbControlsReachThePlayersInput) {
-    TestApp t({{"Level 1", [](Scene& s) {
-                    SceneObject& input = s.AddObject("InputManager");
-                    input.AddComponent<PlayerInput>().actions = Content::PlayerActions();
-                    input.AddComponent<Services::InputManager>();
-                    Content::LevelInterface(s);
-                }}});
+    TestApp t(LevelWithInput());
     Build(t);
     auto& input = *Services::InputManager::Instance();
     auto centre = [&](const char* name) {
@@ -189,12 +194,7 @@ TEST(InGameInterface, DrawsTheHealthBarAndOnceShownTheOffer) {
 }
 
 TEST(InGameInterface, AHintTapsTheMoveStickOnceTheInterfaceHasSettledThenHidesItself) {
-    TestApp t({{"Level 1", [](Scene& s) {
-                    SceneObject& input = s.AddObject("InputManager");
-                    input.AddComponent<PlayerInput>().actions = Content::PlayerActions();
-                    input.AddComponent<Services::InputManager>();
-                    Content::LevelInterface(s);
-                }}});
+    TestApp t(LevelWithInput());
     Build(t);
     SceneObject* hint = t->FindObject("Tap Hint");
     ASSERT_NE(hint, nullptr);

@@ -23,8 +23,8 @@ Template Pod(std::vector<Template> enemies);
 SceneObject& Room(Scene& scene, std::string name, float entryZ, float exitZ, float halfWidth);
 /// Which post of its doorway a door hangs on, seen walking up the corridor.
 enum class Hinge { Left, Right };
-/// A door across the corridor at `z`, standing open: it swings back beside the wall, away from the side its
-/// hinge faces.
+/// A door across the corridor at `z`, standing open: hung on the left post it opens toward the corridor's start,
+/// on the right post toward its end.
 SceneObject& Door(Scene& scene, float z, float halfWidth, Hinge hinge = Hinge::Left);
 /// An emitter in the room that launches pods of these enemies; its pods fly up to 4 units from it before they
 /// land, so it stands at least that far inside the room's walls.

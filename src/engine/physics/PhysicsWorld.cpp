@@ -23,6 +23,9 @@ constexpr int GroupSolid = 1 << 7;     ///< colliders that simulated bodies meet
 constexpr int GroupBody = 1 << 8;      ///< simulated bodies
 /// Seconds that a body keeps below its sleeping speeds before it sleeps.
 constexpr float DeactivationTime = 1;
+/// Contact pairs held in Bullet's pools; a fight of 400 enemies meets about 400 at once, and pairs beyond the
+/// pool are allocated one by one. Bullet's own default, 4096, keeps megabytes of them.
+constexpr int PooledPairs = 512;
 
 constexpr float QueryFar = 100000.0f;
 constexpr float TouchTolerance = 1e-4f;
@@ -58,6 +61,13 @@ namespace {
 struct ColliderObject : btCollisionObject {
     Collider* collider = nullptr;
 };
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = PooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = PooledPairs;
+    return info;
+}
 }  // namespace
 
 struct ColliderProxy {
@@ -81,7 +91,7 @@ struct BodyProxy {
 };
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

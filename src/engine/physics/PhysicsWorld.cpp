@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
@@ -67,6 +68,7 @@ struct ColliderProxy {
     std::uint64_t poseVersion = ~std::uint64_t{0};
     Vector3 scale{0, 0, 0};
     bool inWorld = false;
+    bool moved = false;  ///< waits in the world's list of moved colliders
 };
 
 struct BodyProxy {
@@ -80,7 +82,7 @@ struct BodyProxy {
     bool resting = false;  ///< asleep, its pose written once more since it fell asleep
 };
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : PoseWatcher {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -104,6 +106,10 @@ struct PhysicsWorld::Impl {
     } layerFilter;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  ///< in serial order
+    /// The colliders of each object that has any in the world. Such an object is watched for its next move
+    /// until it makes one; its colliders then wait in `moved` for the next sync.
+    std::unordered_map<const SceneObject*, std::vector<ColliderProxy*>> onObject;
+    std::vector<ColliderProxy*> moved;
     auto Position(std::uint64_t serial) {
         return std::lower_bound(colliders.begin(), colliders.end(), serial,
                                 [](const auto& p, std::uint64_t s) { return p->collider->Serial() < s; });
@@ -136,8 +142,23 @@ struct PhysicsWorld::Impl {
                      std::vector<Collider*>& found);
 
     void Sync(ColliderProxy& p);
-    void SyncAll() {
-        for (auto& p : colliders) Sync(*p);
+    /// Brings every collider whose object moved since its last sync up to date, and watches its object again.
+    void SyncMoved() {
+        for (ColliderProxy* p : moved) {
+            p->moved = false;
+            Sync(*p);
+            p->collider->Object().WatchNextPoseChange(this);
+        }
+        moved.clear();
+    }
+    void PoseChanged(SceneObject& object) override {
+        const auto found = onObject.find(&object);
+        if (found == onObject.end()) return;
+        for (ColliderProxy* p : found->second) {
+            if (p->moved) continue;
+            p->moved = true;
+            moved.push_back(p);
+        }
     }
     void Place(ColliderProxy& p);
     void Insert(ColliderProxy& p);
@@ -258,6 +279,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     gDeactivationTime = DeactivationTime;
     impl_->scratch.reserve(128);
     impl_->candidates.reserve(128);
+    impl_->moved.reserve(256);
     Application::Current().Phase(FramePhase::FixedStep).Add(this, [this] { Step(FrameTime::FixedStep); });
 }
 
@@ -271,6 +293,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& p : impl_->colliders) {
         impl_->Extract(*p);
         p->collider->proxy_ = nullptr;
+        p->collider->Object().WatchNextPoseChange(nullptr);
     }
 }
 
@@ -335,15 +358,25 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.proxy_ = proxy.get();
     ColliderProxy& p = *proxy;
     impl_->colliders.insert(impl_->Position(c.Serial()), std::move(proxy));
+    impl_->onObject[&c.Object()].push_back(&p);
     impl_->Sync(p);
     if (!p.inWorld) impl_->Insert(p);
+    c.Object().WatchNextPoseChange(impl_.get());
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     auto found = impl_->Position(c.Serial());
     if (found == impl_->colliders.end() || (*found)->collider != &c) return;
-    impl_->Extract(**found);
+    ColliderProxy* p = found->get();
+    impl_->Extract(*p);
+    if (p->moved) std::erase(impl_->moved, p);
+    const auto mine = impl_->onObject.find(&c.Object());
+    std::erase(mine->second, p);
+    if (mine->second.empty()) {
+        impl_->onObject.erase(mine);
+        c.Object().WatchNextPoseChange(nullptr);
+    }
     c.proxy_ = nullptr;
     impl_->colliders.erase(found);
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
@@ -362,7 +395,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 
 int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents, Quaternion rotation,
                           std::span<Collider*> results, LayerMask mask, TriggerQuery triggers) {
-    impl_->SyncAll();
+    impl_->SyncMoved();
     btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
     btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
     const btConvexShape& probe = shape == Collider::Shape::Box ? static_cast<const btConvexShape&>(box) : sphere;
@@ -386,7 +419,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float
                            TriggerQuery triggers) {
     const Vector3 d = Math::Normalized(direction);
     if (d == Math::Zero || !(maxDistance > 0)) return false;
-    impl_->SyncAll();
+    impl_->SyncMoved();
     const float length = std::min(maxDistance, QueryFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     const QueryFilter filter{
@@ -405,7 +438,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
                               LayerMask mask, TriggerQuery triggers) {
     const Vector3 d = Math::Normalized(direction);
     if (d == Math::Zero || !(maxDistance > 0)) return false;
-    impl_->SyncAll();
+    impl_->SyncMoved();
     const float length = std::min(maxDistance, QueryFar);
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
@@ -593,7 +626,7 @@ void RigidBody::Refresh() {
 void PhysicsWorld::Step(float seconds) {
     Impl& w = *impl_;
     w.world.setGravity(ToBt(gravity));
-    w.SyncAll();
+    w.SyncMoved();
     if (w.bodiesChanged) {
         w.LinkJoints();
         w.bodiesChanged = false;
@@ -618,7 +651,7 @@ void PhysicsWorld::Step(float seconds) {
             b->body->Object().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         }
         for (auto& b : w.bodies) b->poseVersion = b->body->Object().PoseVersion();
-        w.SyncAll();
+        w.SyncMoved();
     }
 
     // Trigger pairs: every collider overlapping an enabled trigger, the layer matrix applied.
@@ -671,7 +704,7 @@ void PhysicsWorld::Step(float seconds) {
 
 std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vector3 motion, bool& grounded) {
     Impl& w = *impl_;
-    w.SyncAll();
+    w.SyncMoved();
     SceneObject& o = controller.Object();
     const Collider::Dimensions d = controller.WorldDimensions();
     const float radius = std::max(d.radius, 1e-3f);

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/scene/Application.h"
 
@@ -138,6 +139,7 @@ void SceneObject::MarkPoseChanged() {
     // Called for every move of every object: it walks the tree in place, with no list of its own.
     worldDirty_ = true;
     ++poseVersion_;
+    if (poseWatcher_) std::exchange(poseWatcher_, nullptr)->PoseChanged(*this);
     for (SceneObject* c : childList_) c->MarkPoseChanged();
 }
 

@@ -11,6 +11,15 @@
 
 class Scene;
 class Application;
+class SceneObject;
+
+/// Mirrors the world poses of some objects (the physics world, its colliders) and hears when one of them moves.
+class PoseWatcher {
+public:
+    virtual ~PoseWatcher() = default;
+    /// `object`'s world pose changed for the first time since this watcher asked to hear of it.
+    virtual void PoseChanged(SceneObject& object) = 0;
+};
 
 /// An object of a scene: a name, tag, layer and active switch, a place in the hierarchy with its
 /// transform, and its components.
@@ -76,8 +85,11 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
-    /// Counts every change of this object's world pose, for those that mirror it (physics, drawing).
+    /// Counts every change of this object's world pose, for those that mirror it.
     std::uint64_t PoseVersion() const;
+    /// `watcher` hears of the next change of this object's world pose, once, that of a parent included;
+    /// nullptr cancels. One watcher at a time.
+    void WatchNextPoseChange(PoseWatcher* watcher) { poseWatcher_ = watcher; }
 
     // Components.
     template <class T, class... Args>
@@ -162,6 +174,7 @@ private:
     mutable Matrix4 world_{1};
     mutable bool worldDirty_ = true;
     std::uint64_t poseVersion_ = 0;
+    PoseWatcher* poseWatcher_ = nullptr;
 };
 
 template <class T>

@@ -55,6 +55,17 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Dimensions& d) {
 }  // namespace
 
 namespace {
+/// The broadphase that looks for new pairs at a move only for what can be in one: a collider that no body
+/// meets (a trigger, a body's own collider) only takes its new place, for the queries.
+struct Broadphase : btDbvtBroadphase {
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        m_deferedcollide = proxy->m_collisionFilterMask == 0;
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        m_deferedcollide = false;
+    }
+};
+
 /// A collider's object in the world; its user pointer is the scene object, for the layer filter.
 struct ColliderObject : btCollisionObject {
     Collider* collider = nullptr;
@@ -85,7 +96,7 @@ struct BodyProxy {
 struct PhysicsWorld::Impl : PoseWatcher {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 

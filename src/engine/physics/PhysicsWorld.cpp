@@ -285,6 +285,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->layerFilter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving box is kept a half size longer the way it goes, so that it is placed anew in the tree only
+    // every few steps.
+    impl_->broadphase.setVelocityPrediction(1);
     impl_->world.setGravity(ToBt(gravity));
     impl_->world.getSolverInfo().m_numIterations = 10;
     gDeactivationTime = DeactivationTime;

@@ -109,7 +109,15 @@ public:
             for (auto& p : players) p->app->In([&] { p->bot.Play(); });
             rig.Frames(1, frameSeconds);
             if (frame % (3 * perSecond) == 0) CheckEnemiesReachable();
-            if (frame % std::max(1, perSecond / 2) == 0 && checkTheDead) CheckTheDeadAreRemoved();
+            if (frame % std::max(1, perSecond / 2) == 0) {
+                if (checkTheDead) {
+                    CheckTheDeadAreRemoved();
+                } else {
+                    // What it saw before the pause is stale: a corpse gone since may share an address with a
+                    // newer one.
+                    for (auto& p : players) p->fallen.clear();
+                }
+            }
             if (frame % perSecond == 0 && getenv("EZ_TRACE")) Trace();
             if (done()) return true;
         }

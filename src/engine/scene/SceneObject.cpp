@@ -136,7 +136,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 // Transform.
 
 void SceneObject::MarkPoseChanged() {
-    // Called for every move of every object: it walks the tree in place, with no list of its own.
+    // Called for every move of every object: it walks the tree in place, with no list of its own. A pose
+    // still to be worked out has not been read since it last changed, and neither has any pose below it:
+    // none of them needs a new mark.
+    if (worldDirty_) return;
     worldDirty_ = true;
     ++poseVersion_;
     if (poseWatcher_) std::exchange(poseWatcher_, nullptr)->PoseChanged(*this);
@@ -158,7 +161,10 @@ const Matrix4& SceneObject::LocalToWorld() const {
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-std::uint64_t SceneObject::PoseVersion() const { return poseVersion_; }
+std::uint64_t SceneObject::PoseVersion() const {
+    UpdateWorld();  // a later move marks the pose anew
+    return poseVersion_;
+}
 
 void SceneObject::SetLocalPosition(Vector3 position) {
     localPosition_ = position;

@@ -85,7 +85,8 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
-    /// Counts every change of this object's world pose, for those that mirror it.
+    /// Grows with changes of this object's world pose, for those that mirror it: it differs from a value read
+    /// earlier once the pose has changed since.
     std::uint64_t PoseVersion() const;
     /// `watcher` hears of the next change of this object's world pose, once, that of a parent included;
     /// nullptr cancels. One watcher at a time.

@@ -253,12 +253,14 @@ bool Touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b
     return results.distance - a->getMargin() - b->getMargin() <= TouchTolerance;
 }
 
-/// Every collider object whose box meets the given box, in no particular order.
+/// Every collider object passing the filter whose box meets the given box, in no particular order.
 struct Gather : btBroadphaseAabbCallback {
+    const QueryFilter& filter;
     std::vector<const btCollisionObject*>& found;
-    explicit Gather(std::vector<const btCollisionObject*>& out) : found(out) {}
+    Gather(const QueryFilter& f, std::vector<const btCollisionObject*>& out) : filter(f), found(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (Passes(filter, o)) found.push_back(o);
         return true;
     }
 };
@@ -269,10 +271,9 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     candidates.clear();
-    Gather gather(candidates);
+    Gather gather(filter, candidates);
     broadphase.aabbTest(lo, hi, gather);
     for (const btCollisionObject* o : candidates) {
-        if (!Passes(filter, o)) continue;
         const auto* other = static_cast<const btConvexShape*>(o->getCollisionShape());
         if (Touch(&shape, pose, other, o->getWorldTransform())) found.push_back(ColliderOf(o));
     }

@@ -66,9 +66,13 @@ struct Broadphase : btDbvtBroadphase {
     }
 };
 
-/// A collider's object in the world; its user pointer is the scene object, for the layer filter.
+/// A collider's object in the world; its user pointer is the scene object, for the layer filter. It keeps what
+/// the queries ask of every candidate, as of the last sync, so that most are turned away without a look at
+/// the collider.
 struct ColliderObject : btCollisionObject {
     Collider* collider = nullptr;
+    int layer = 0;
+    bool trigger = false;
 };
 }  // namespace
 
@@ -93,7 +97,7 @@ struct BodyProxy {
     bool resting = false;  ///< asleep, its pose written once more since it fell asleep
 };
 
-struct PhysicsWorld::Impl : PoseWatcher {
+struct PhysicsWorld::Impl : PlaceWatcher {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     Broadphase broadphase;
@@ -158,11 +162,11 @@ struct PhysicsWorld::Impl : PoseWatcher {
         for (ColliderProxy* p : moved) {
             p->moved = false;
             Sync(*p);
-            p->collider->Object().WatchNextPoseChange(this);
+            p->collider->Object().WatchNextMove(this);
         }
         moved.clear();
     }
-    void PoseChanged(SceneObject& object) override {
+    void Moved(SceneObject& object) override {
         const auto found = onObject.find(&object);
         if (found == onObject.end()) return;
         for (ColliderProxy* p : found->second) {
@@ -208,12 +212,12 @@ Collider* ColliderOf(const btCollisionObject* o) {
 bool Passes(const QueryFilter& f, const btCollisionObject* o) {
     Collider* c = ColliderOf(o);
     if (!c || c == f.ignore) return false;
-    if (c->IsTrigger() && !f.hitTriggers) return false;
-    const SceneObject& object = c->Object();
-    if (&object == f.ignoreObject) return false;
+    const auto& mirror = *static_cast<const ColliderObject*>(o);
+    if (mirror.trigger && !f.hitTriggers) return false;
+    if (!(f.mask & Layers::Bit(mirror.layer))) return false;
+    if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, mirror.layer)) return false;
+    if (o->getUserPointer() == f.ignoreObject) return false;
     if (f.ignoreCharacters && dynamic_cast<const CharacterController*>(c)) return false;
-    if (!(f.mask & Layers::Bit(object.Layer()))) return false;
-    if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, object.Layer())) return false;
     return true;
 }
 
@@ -308,7 +312,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& p : impl_->colliders) {
         impl_->Extract(*p);
         p->collider->proxy_ = nullptr;
-        p->collider->Object().WatchNextPoseChange(nullptr);
+        p->collider->Object().WatchNextMove(nullptr);
     }
 }
 
@@ -340,6 +344,7 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (!solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object.setCollisionFlags(flags);
+    p.object.trigger = c.IsTrigger();
     p.object.setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&p.object, GroupCollider | (solid ? GroupSolid : 0), solid ? GroupBody : 0);
     p.inWorld = true;
@@ -347,6 +352,7 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
 
 void PhysicsWorld::Impl::Sync(ColliderProxy& p) {
     const SceneObject& o = p.collider->Object();
+    p.object.layer = o.Layer();
     if (o.PoseVersion() == p.poseVersion) return;
     p.poseVersion = o.PoseVersion();
     const Vector3 scale = o.LossyScale();
@@ -376,7 +382,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     impl_->onObject[&c.Object()].push_back(&p);
     impl_->Sync(p);
     if (!p.inWorld) impl_->Insert(p);
-    c.Object().WatchNextPoseChange(impl_.get());
+    c.Object().WatchNextMove(impl_.get());
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
 }
 
@@ -390,7 +396,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     std::erase(mine->second, p);
     if (mine->second.empty()) {
         impl_->onObject.erase(mine);
-        c.Object().WatchNextPoseChange(nullptr);
+        c.Object().WatchNextMove(nullptr);
     }
     c.proxy_ = nullptr;
     impl_->colliders.erase(found);

@@ -17,6 +17,11 @@ SceneObject::~SceneObject() {
     children_.clear();
 }
 
+void SceneObject::SetLayer(int layer) {
+    layer_ = layer;
+    if (placeWatcher_) std::exchange(placeWatcher_, nullptr)->Moved(*this);
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;
@@ -142,7 +147,7 @@ void SceneObject::MarkPoseChanged() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++poseVersion_;
-    if (poseWatcher_) std::exchange(poseWatcher_, nullptr)->PoseChanged(*this);
+    if (placeWatcher_) std::exchange(placeWatcher_, nullptr)->Moved(*this);
     for (SceneObject* c : childList_) c->MarkPoseChanged();
 }
 

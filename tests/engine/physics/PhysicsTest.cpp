@@ -109,6 +109,13 @@ TEST_F(PhysicsTest, AQueryFindsEachColliderWhereItsLastMoveLeftIt) {
     RayHit hit;
     ASSERT_TRUE(Physics::Raycast({20, 5, 7}, Math::Down, hit, 10));
     EXPECT_EQ(hit.collider, light);
+
+    // A new layer and a switch to a trigger count at once too.
+    lamp.SetLayer(4);
+    EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, Layers::Bit(0))).empty());
+    EXPECT_EQ(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, Layers::Bit(4))), (List{"Lamp"}));
+    light->SetIsTrigger(true);
+    EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, AllLayers, TriggerQuery::Ignore)).empty());
 }
 
 TEST_F(PhysicsTest, BufferedOverlapFillsAtMostTheBuffer) {

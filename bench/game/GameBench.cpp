@@ -105,7 +105,8 @@ double ClientKilobytesPerSecond() {
 
 /// Heap kilobytes in use that each round of menu, Level 1 and back to the menu leaves behind, over 50 rounds
 /// after a few to settle. The device's captured log keeps every line it was given; that is the rig's, not the
-/// game's, so it is emptied before each reading.
+/// game's, so it is emptied after every round: kept over the rounds, its growing list alone would read as
+/// kilobytes a round.
 double LeakKilobytesPerRound() {
     Fight fight;
     Fight::Player& p = fight.Add();
@@ -125,9 +126,9 @@ double LeakKilobytesPerRound() {
         p.app->In([] { FindObjectOfType<UI::QuitToMenuButton>()->GetComponent<Button>()->onClick.Raise(); });
         fight.rig.RunFor(3);
         expect("Main Menu");
+        p.app->log().Clear();
     };
     auto inUse = [&] {
-        p.app->log().Clear();
         malloc_trim(0);
         return static_cast<double>(mallinfo2().uordblks);
     };

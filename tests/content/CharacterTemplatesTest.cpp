@@ -179,6 +179,19 @@ TEST_F(CharacterTemplatesTest, RagdollPartsWaitSwitchedOffAndTheSkinFollowsEvery
     }
 }
 
+TEST_F(CharacterTemplatesTest, CharactersOfAKindWearOneBodyAndEachFlashesItsOwnMaterial) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        auto* a = Instantiate(c.make()).GetComponentInChildren<SkinnedMeshRenderer>();
+        auto* b = Instantiate(c.make()).GetComponentInChildren<SkinnedMeshRenderer>();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->mesh, BodiesOf(c.kind).meshes.front());
+        EXPECT_EQ(b->mesh, a->mesh);
+        EXPECT_EQ(b->DrawnMaterial().mainTexture, a->DrawnMaterial().mainTexture);
+        EXPECT_NE(&b->DrawnMaterial(), &a->DrawnMaterial());
+    }
+}
+
 TEST_F(CharacterTemplatesTest, LayersAndWeaponModesSeparateTheSides) {
     using namespace Content::GameLayers;
     SceneObject& player = Instantiate(PlayerCharacter());
@@ -225,7 +238,7 @@ struct Body {
     Animator* animator;
     explicit Body(Kind kind) {
         root = &Application::Current().CreateObject("Body");
-        parts = BuildHumanoid(*root, LookOf(kind), 0);
+        parts = BuildHumanoid(*root, LookOf(kind), 0, BodiesOf(kind));
         animator = &root->AddComponent<Animator>();
         animator->SetController(HumanoidController(LookOf(kind), StyleOf(kind)));
     }
@@ -366,7 +379,7 @@ struct SpawnedCharacters : ::testing::Test, NetworkRig {
         host = apps[0].get();
         client = apps[1].get();
         Net(*host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level 1"); });
-        Net(*client, [](NetworkController& n) { return n.StartClient(); });
+        Join(*client);
         RunFor(1);
     }
 

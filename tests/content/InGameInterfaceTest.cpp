@@ -9,11 +9,13 @@
 #include "core/input/InputManager.h"
 #include "core/ui/PopupMessageManager.h"
 #include "core/ui/UIAnimator.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "session/hud/HUDManager.h"
 #include "session/hud/HUDWidgets.h"
@@ -24,6 +26,16 @@ namespace {
 /// A level holding only its interface, built as for a player who has just spawned.
 std::vector<SceneDefinition> Level() {
     return {{"Level 1", [](Scene& s) { Content::LevelInterface(s); }}};
+}
+
+/// The same, with the input service that the thumb controls feed.
+std::vector<SceneDefinition> LevelWithInput() {
+    return {{"Level 1", [](Scene& s) {
+                 SceneObject& input = s.AddObject("InputManager");
+                 input.AddComponent<PlayerInput>().actions = Content::PlayerActions();
+                 input.AddComponent<Services::InputManager>();
+                 Content::LevelInterface(s);
+             }}};
 }
 
 void Build(TestApp& t) {
@@ -115,12 +127,7 @@ TEST(InGameInterface, EachActionButtonShowsItsKeyAndIsBoundToItsOnScreenControl)
 }
 
 TEST(InGameInterface, ItsThumbControlsReachThePlayersInput) {
-    TestApp t({{"Level 1", [](Scene& s) {
-                    SceneObject& input = s.AddObject("InputManager");
-                    input.AddComponent<PlayerInput>().actions = Content::PlayerActions();
-                    input.AddComponent<Services::InputManager>();
-                    Content::LevelInterface(s);
-                }}});
+    TestApp t(LevelWithInput());
     Build(t);
     auto& input = *Services::InputManager::Instance();
     auto centre = [&](const char* name) {
@@ -184,4 +191,37 @@ TEST(InGameInterface, DrawsTheHealthBarAndOnceShownTheOffer) {
     t.log().ExpectError("[WatchAdButton] RewardedAdsManager not found!");
     t->FindObject("Second Chance")->Children().front()->SetActive(true);
     EXPECT_GT(count().second, 20000) << "the offer's countdown ring and diamond button";
+}
+
+TEST(InGameInterface, AHintTapsTheMoveStickOnceTheInterfaceHasSettledThenHidesItself) {
+    TestApp t(LevelWithInput());
+    Build(t);
+    SceneObject* hint = t->FindObject("Tap Hint");
+    ASSERT_NE(hint, nullptr);
+    auto* animator = hint->GetComponent<Animator>();
+    auto alpha = [&](const char* part) { return hint->Find(part)->GetComponent<Graphic>()->color.a; };
+    EXPECT_FALSE(animator->Enabled()) << "two frames after the interface came";
+    EXPECT_EQ(alpha("Finger"), 0);
+    t.Frame();
+    EXPECT_TRUE(animator->Enabled());
+
+    // While it shows, the stick beneath it takes the thumb.
+    t.RunFor(1);
+    EXPECT_EQ(alpha("Finger"), 1);
+    EXPECT_EQ(alpha("Caption/Text"), 1);
+    UiSystem::Current().Layout();
+    const Vector2 stick = t->FindObject("Left Stick")->GetComponent<RectTransform>()->ScreenRect().Center();
+    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseDown, stick));
+    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseMove, stick + Vector2{80, 0}));
+    t.Frame();
+    EXPECT_GT(Services::InputManager::Instance()->moveInput.x, 0.5f);
+    InputSystem::Current().Feed(InputEvent::Mouse(InputEvent::Kind::MouseUp, stick + Vector2{80, 0}));
+
+    float widest = 0;
+    for (int i = 0; i < 60 * 3 && hint->ActiveSelf(); ++i) {
+        widest = std::max(widest, hint->Find("Ripple")->LocalScale().x);
+        t.Frame();
+    }
+    EXPECT_GT(widest, 1.5f) << "each tap ripples out";
+    EXPECT_FALSE(hint->ActiveSelf()) << "it hides at the end of its animation";
 }

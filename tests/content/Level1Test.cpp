@@ -10,6 +10,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/net/NetworkedObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "support/TestApp.h"
 
 using Pooling::Spawners::NetworkEnemySpawner;
@@ -114,3 +115,20 @@ TEST_F(Level1Test, EverySpawnCornerIsOnTheMeshAndTheWayRunsFromTheStartToTheExit
 }
 
 }  // namespace
+
+TEST_F(Level1Test, TheSignOverTheExitTurnsItsFaceToTheCamera) {
+    SceneObject* sign = t->FindObject("Exit Sign");
+    ASSERT_NE(sign, nullptr);
+    auto facing = [&] {
+        const Vector3 away = Math::Normalized(sign->Position() - Camera::Main()->Object().Position());
+        return glm::dot(sign->Forward(), away);
+    };
+    // The players' camera keeps its angle as it follows them up the level.
+    SceneObject& view = *t->FindObject("Overview Camera");
+    const Vector3 start = view.Position();
+    for (Vector3 step : {Vector3{0, 0, 100}, Vector3{-8, 0, 112}}) {
+        view.SetPosition(start + step);
+        t.Frames(3);
+        EXPECT_GT(facing(), 0.9999f);
+    }
+}

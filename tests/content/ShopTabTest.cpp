@@ -31,7 +31,7 @@ TEST(ShopTab, SellsCoinsEnergyAndDiamondsAndHoldsTheOddsAndEnds) {
     ASSERT_NE(panel, nullptr);
 
     std::vector<Methods> actions;
-    for (auto* binder : panel->GetComponentsInChildren<ButtonActionBinder>()) actions.push_back(binder->method);
+    for (auto* binder : panel->GetComponentsInChildren<ButtonActionBinder>(true)) actions.push_back(binder->method);
     EXPECT_EQ(actions,
               (std::vector<Methods>{Methods::SpendDiamondsFor1500Coins, Methods::SpendDiamondsFor4000Coins,
                                     Methods::SpendDiamondsFor12000Coins, Methods::SpendDiamondsFor25000Coins,
@@ -41,16 +41,27 @@ TEST(ShopTab, SellsCoinsEnergyAndDiamondsAndHoldsTheOddsAndEnds) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->tmp32000->Text(), "0,50 €");
 
-    // Pressing a pack on the screen buys it.
+    // A press on a pack chooses it, its buy button spends; a second press on the chosen pack lets it go.
     auto save = CloudSaveManager::Instance();
     save->SetDiamonds(500);
-    Press(t, *panel->Find("Coin Packs")->Find("COINS 60,000"));
+    SceneObject& first = *panel->Find("Coin Packs")->Find("COINS 1,500");
+    SceneObject& last = *panel->Find("Coin Packs")->Find("COINS 60,000");
+    EXPECT_TRUE(first.Find("Buy")->ActiveSelf()) << "the first pack starts chosen";
+    Press(t, last);
+    EXPECT_EQ(save->GetDiamonds(), 500) << "choosing spends nothing";
+    EXPECT_FALSE(first.Find("Buy")->ActiveSelf());
+    EXPECT_TRUE(last.Find("Chosen")->ActiveSelf());
+    Press(t, *last.Find("Buy"));
     EXPECT_EQ(save->GetMoney(), 60000);
     EXPECT_EQ(save->GetDiamonds(), 10);
+    t.RunFor(1);
+    EXPECT_NEAR(last.Find("Buy")->LocalScale().x, 1.0f, 1e-3f) << "the button springs back after its press";
+    Press(t, last);
+    EXPECT_FALSE(last.Find("Buy")->ActiveSelf());
+    EXPECT_FALSE(last.Find("Chosen")->ActiveSelf());
     Press(t, *panel->Find("Diamond Packs")->Find("DIAMONDS 8,000"));
     EXPECT_EQ(store->controller->started, std::vector<std::string>{"8000_diamonds"});
     t.RunFor(1);
-    EXPECT_NEAR(panel->Find("Coin Packs")->Find("COINS 60,000")->LocalScale().x, 1.0f, 1e-3f);
 
     auto ads = General::RewardedAdsManager::Instance();
     ASSERT_TRUE(ads);

@@ -15,6 +15,13 @@ namespace {
 
 using Managers::SoundType;
 
+/// The clip's samples as values from -1 to 1.
+std::vector<float> Values(const AudioClip& clip) {
+    std::vector<float> values(clip.samples.size());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = clip.samples[i] / AudioClip::FullScale;
+    return values;
+}
+
 float Peak(const std::vector<float>& samples) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::abs(s));
@@ -75,14 +82,13 @@ TEST(Sounds, EveryTypeHasCleanClipsAndThoseThatRepeatVary) {
         const auto& clips = Entry(type).Clips();
         ASSERT_GE(clips.size(), static_cast<std::size_t>(variants));
         for (std::size_t i = 0; i < clips.size(); ++i) {
-            const std::vector<float>& samples = clips[i]->samples;
+            const std::vector<float> samples = Values(*clips[i]);
             ASSERT_FALSE(samples.empty());
             EXPECT_EQ(clips[i]->sampleRate, 44100);
-            EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }));
             EXPECT_LT(Peak(samples), 1.0f) << clips[i]->name;
             EXPECT_GT(Peak(samples), 0.2f) << clips[i]->name << " is barely audible";
             if (i > 0) {
-                EXPECT_NE(samples, clips[i - 1]->samples) << clips[i]->name << " repeats the one before";
+                EXPECT_NE(clips[i]->samples, clips[i - 1]->samples) << clips[i]->name << " repeats the one before";
             }
         }
     }
@@ -102,17 +108,20 @@ TEST(Sounds, OneShotsEndInSilenceAndExplosionsAreTheLoudest) {
     };
     float quietestExplosion = 1;
     for (const auto& clip : Entry(SoundType::Explosion).Clips())
-        quietestExplosion = std::min(quietestExplosion, Peak(clip->samples));
+        quietestExplosion = std::min(quietestExplosion, Peak(Values(*clip)));
     for (const auto& [type, volume] : volumes)
         for (const auto& clip : Entry(type).Clips()) {
             SCOPED_TRACE(clip->name);
-            EXPECT_LT(Peak(clip->samples) * volume, quietestExplosion * 0.85f);
-            EXPECT_LT(std::abs(clip->samples.back()), 0.001f) << "a click as it stops";
+            const std::vector<float> samples = Values(*clip);
+            EXPECT_LT(Peak(samples) * volume, quietestExplosion * 0.85f);
+            EXPECT_LT(std::abs(samples.back()), 0.001f) << "a click as it stops";
         }
     // A shot is a short punch, not a drone: most of its energy is in its first tenth of a second.
     for (SoundType shot : {SoundType::PistolShot, SoundType::SmgShot})
-        for (const auto& clip : Entry(shot).Clips())
-            EXPECT_GT(Rms(clip->samples, 0, 4410), 3 * Rms(clip->samples, 4410));
+        for (const auto& clip : Entry(shot).Clips()) {
+            const std::vector<float> samples = Values(*clip);
+            EXPECT_GT(Rms(samples, 0, 4410), 3 * Rms(samples, 4410));
+        }
 }
 
 TEST(Sounds, SurfacesSoundOfTheirMaterial) {
@@ -123,15 +132,16 @@ TEST(Sounds, SurfacesSoundOfTheirMaterial) {
         SCOPED_TRACE(Managers::ToString(material));
         double dullest = 1e9, brightest = 0;
         for (const auto& clip : Entry(material).Clips()) {
-            dullest = std::min(dullest, Brightness(clip->samples));
-            brightest = std::max(brightest, Brightness(clip->samples));
+            const double brightness = Brightness(Values(*clip));
+            dullest = std::min(dullest, brightness);
+            brightest = std::max(brightest, brightness);
         }
         EXPECT_GT(dullest, previousBrightest * 1.3);
         previousBrightest = brightest;
     }
     // Metal rings on after the strike; rock and wood are over almost at once.
     const auto tail = [](SoundType type) {
-        const std::vector<float>& s = Entry(type).Clips()[0]->samples;
+        const std::vector<float> s = Values(*Entry(type).Clips()[0]);
         return Rms(s, 8820, 13230) / Rms(s, 0, 4410);  // 0.2 to 0.3 s against the first 0.1 s
     };
     EXPECT_GT(tail(SoundType::Metal), 5 * tail(SoundType::Rock));
@@ -142,7 +152,7 @@ TEST(Sounds, MusicLastsHalfAMinuteAndLoopsWithoutASeam) {
     for (SoundType music : {SoundType::MainMenuMusic, SoundType::Level1Music}) {
         SCOPED_TRACE(Managers::ToString(music));
         const AudioClip& clip = *Entry(music).Clips()[0];
-        const std::vector<float>& s = clip.samples;
+        const std::vector<float> s = Values(clip);
         EXPECT_GE(clip.Length(), 30.0f);
         EXPECT_LT(Peak(s), 1.0f);
         double step = 0;
@@ -155,8 +165,8 @@ TEST(Sounds, MusicLastsHalfAMinuteAndLoopsWithoutASeam) {
         EXPECT_GT(start, 0.4 * whole);
     }
     // The level's piece drives harder than the menu's: more of its energy is in short, bright hits.
-    EXPECT_GT(Brightness(Entry(SoundType::Level1Music).Clips()[0]->samples),
-              Brightness(Entry(SoundType::MainMenuMusic).Clips()[0]->samples));
+    EXPECT_GT(Brightness(Values(*Entry(SoundType::Level1Music).Clips()[0])),
+              Brightness(Values(*Entry(SoundType::MainMenuMusic).Clips()[0])));
 }
 
 TEST(Sounds, AFullFightOverTheLevelMusicStaysBelowClipping) {

@@ -36,13 +36,15 @@ public:
         }
     }
 
+    using Fallen = std::map<const Character::CharacterBasic*, std::pair<Ref<Character::CharacterBasic>, double>>;
     struct Player {
         TestApp* app;
         std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
         std::shared_ptr<ScriptedCloudStore> cloud = std::make_shared<ScriptedCloudStore>();
         ScriptedPlayer bot;
-        std::map<const Character::CharacterBasic*, double> fallen;  ///< the dead enemies it shows, since when
-        bool localAds = false;                                      ///< it shows the game's own advert cards
+        /// The dead enemies it shows, since when; the handle tells a character from a later one at its address.
+        Fallen fallen;
+        bool localAds = false;  ///< it shows the game's own advert cards
     };
 
     /// A device on the menu, signed in; `prepare` can fill its saved game first.
@@ -109,15 +111,7 @@ public:
             for (auto& p : players) p->app->In([&] { p->bot.Play(); });
             rig.Frames(1, frameSeconds);
             if (frame % (3 * perSecond) == 0) CheckEnemiesReachable();
-            if (frame % std::max(1, perSecond / 2) == 0) {
-                if (checkTheDead) {
-                    CheckTheDeadAreRemoved();
-                } else {
-                    // What it saw before the pause is stale: a corpse gone since may share an address with a
-                    // newer one.
-                    for (auto& p : players) p->fallen.clear();
-                }
-            }
+            if (frame % std::max(1, perSecond / 2) == 0 && checkTheDead) CheckTheDeadAreRemoved();
             if (frame % perSecond == 0 && getenv("EZ_TRACE")) Trace();
             if (done()) return true;
         }
@@ -167,15 +161,16 @@ public:
         for (auto& p : players)
             p->app->In([&] {
                 const double now = p->app->clock().Now();
-                std::map<const Character::CharacterBasic*, double> stillThere;
+                Fallen stillThere;
                 for (auto* c : FindObjectsOfType<Character::CharacterBasic>()) {
                     auto* h = c->GetComponent<Character::HealthSystem>();
                     if (c->characterType == Character::CharacterType::Player || !h || !h->NetworkIsDead()) continue;
                     const auto seen = p->fallen.find(c);
-                    const double since = seen == p->fallen.end() ? now : seen->second;
+                    const double since =
+                        seen != p->fallen.end() && seen->second.first.Get() == c ? seen->second.second : now;
                     EXPECT_LT(now - since, 9)
                         << c->Object().Name() << " lies there for good";  // 5 s in its ragdoll, then 3
-                    stillThere[c] = since;
+                    stillThere[c] = {Ref<Character::CharacterBasic>(c), since};
                 }
                 p->fallen = std::move(stillThere);
             });

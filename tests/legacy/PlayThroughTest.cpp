@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "content/legacy/LegacyScene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Layers.h"
+#include "legacy/enemies/EnemyMovement.h"
 #include "legacy/enemies/EnemyType.h"
 #include "legacy/player/HealthSystem.h"
 #include "legacy/player/PlayerMovement.h"
@@ -91,6 +97,12 @@ struct Bot {
             } else {
                 Aim({0, 0});
             }
+            // Never backs into a wall: pinned there, it could not step off an enemy too close to shoot.
+            const float south = room.entryDoor->Position().z + 2.5f, north = room.exitDoor->Position().z - 2.5f;
+            if (Position().x > 4.5f) go.x = std::min(go.x, -0.5f);
+            if (Position().x < -4.5f) go.x = std::max(go.x, 0.5f);
+            if (Position().z < south) go.z = std::max(go.z, 0.5f);
+            if (Position().z > north) go.z = std::min(go.z, -0.5f);
             Move(Math::Length(go) > 0.3f ? Stick(go) : Vector2{0, 0});
             if (Gun().gunType == SpawnProjectile::GunType::Pistol && Gun().OverdriveAmmo >= Gun().MaxOverdriveAmmo()) {
                 Press("Akimbo");
@@ -105,7 +117,7 @@ struct Bot {
 }  // namespace
 
 TEST(PlayThrough, DashTheTutorialDoorOpenThenClearBothRoomsAndWalkOut) {
-    TestApp t{Content::Legacy::BuildList(), 7};
+    TestApp t{Content::Legacy::BuildList(), 1};
     t.Frame();
     SceneObject& player = *t->FindObject("Player one");
     Bot bot{t, player};
@@ -169,4 +181,39 @@ TEST(PlayThrough, TheTutorialClipShowsWhileThePlayerStandsInItsZone) {
     bot.Move({0, 0});
     t.RunFor(8);
     EXPECT_TRUE(video.ActiveSelf());
+}
+
+TEST(PlayThrough, EveryPodLandsItsEnemyOnTheFloorOfItsRoom) {
+    // Whichever way an emitter faces and however fast its pod flies, the enemy lands where the player can
+    // reach it; one left beyond a wall would keep its room shut for good. Each is struck down once looked at, so
+    // that its emitter keeps launching.
+    for (std::uint64_t seed : {1, 2, 3, 4}) {
+        TestApp t{Content::Legacy::BuildList(), seed};
+        t.Frame();
+        SceneObject& player = *t->FindObject("Player one");
+        player.GetComponent<HealthSystem>()->health = 1000000;
+        int landed = 0;
+        for (const char* name : {"Room One", "Room Two"}) {
+            auto& room = *t->FindObject(name)->GetComponent<DoorTrigger>();
+            const float south = room.entryDoor->Position().z, north = room.exitDoor->Position().z;
+            player.SetPosition({0, 0, (south + north) / 2 - 3});
+            std::map<SceneObject*, int> seen;
+            for (int frame = 0; frame < 60 * 40; ++frame) {
+                t.Frame();
+                for (const Ref<SceneObject>& released : room.spawnedEnemies) {
+                    auto* enemy = released ? released->GetComponentInChildren<EnemyMovement>() : nullptr;
+                    if (!enemy || ++seen[released.Get()] != 30) continue;  // half a second after its release
+                    ++landed;
+                    const Vector3 at = enemy->Object().Position();
+                    EXPECT_TRUE(enemy->GetComponent<NavigationAgent>()->IsOnNavMesh()) << name << " seed " << seed;
+                    EXPECT_LT(std::abs(at.x), 6.6f) << name << " seed " << seed;
+                    EXPECT_GT(at.z, south) << name << " seed " << seed;
+                    EXPECT_LT(at.z, north) << name << " seed " << seed;
+                    EXPECT_LT(at.y, 0.5f) << name << " seed " << seed;
+                    enemy->GetComponent<HealthSystem>()->health = 0;  // frees its slot for the next pod
+                }
+            }
+        }
+        EXPECT_GT(landed, 16) << "seed " << seed;
+    }
 }

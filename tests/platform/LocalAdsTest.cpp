@@ -97,7 +97,7 @@ TEST(LocalAds, TheNetworkKeepsRunningWhileTheGameStandsStill) {
     TestApp& host = rig.Add();
     TestApp& client = rig.Add();
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
-    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(client));
     rig.RunFor(1);
     Probe* door = NetRig::Find(host, "Door");
     Probe* clientDoor = NetRig::Find(client, "Door");

@@ -59,6 +59,16 @@ public:
             if (apps[i].get() == &t) return MemoryNetwork::Subnet + static_cast<std::uint32_t>(i + 1);
         return 0;
     }
+    /// The device starts a client to `host`, the first device unless another is named, at the address that
+    /// discovery would have found; whether it started.
+    bool Join(TestApp& client, const TestApp* host = nullptr) {
+        const std::string address = Endpoint4{Address(host ? *host : *apps.front())}.AddressText();
+        Device::Scope scope(client.app());
+        auto& net = *NetworkController::Instance();
+        net.SetConnection(address, net.Port());
+        return net.StartClient();
+    }
+
     /// Its messages stop both ways until it is let back.
     void CutOff(TestApp& t, bool cut = true) { network.CutOff(Address(t), cut); }
     /// It vanishes without a word: nothing more goes to or from it, and it runs no more frames.

@@ -1,6 +1,7 @@
 #include "content/characters/CharacterTemplates.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "characters/health/HealthSystem.h"
 #include "characters/health/RevivalSystem.h"
@@ -184,6 +185,14 @@ const BodySet& PlayerBodies() {
     return bodies;
 }
 
+const BodySet& BodiesOf(Kind kind) {
+    if (kind == Kind::Player) return PlayerBodies();
+    static std::optional<BodySet> enemies[4];
+    auto& bodies = enemies[static_cast<int>(kind)];
+    if (!bodies) bodies = MakeBodySet({LookOf(kind)});
+    return *bodies;
+}
+
 std::shared_ptr<const General::SkinDatabase> PlayerSkinDatabase() {
     static const auto database = [] {
         auto skins = std::make_shared<General::SkinDatabase>();
@@ -228,8 +237,7 @@ Character::CharacterBasic& Person(SceneObject& root, Kind kind) {
     root.AddComponent<NetworkedObject>();
     root.AddComponent<TransformSync>();
 
-    const Humanoid body =
-        player ? BuildHumanoid(root, look, Ragdoll, PlayerBodies()) : BuildHumanoid(root, look, Ragdoll);
+    const Humanoid body = BuildHumanoid(root, look, Ragdoll, BodiesOf(kind));
     body.body->Object().SetLayer(root.Layer());
 
     auto& animator = root.AddComponent<Animator>();

@@ -38,6 +38,8 @@ struct Skin {
 const std::vector<Skin>& PlayerSkins();
 /// Their bodies, one mesh a skin in the same order, with the one material they share.
 const BodySet& PlayerBodies();
+/// The bodies of a kind, built once and worn by all its characters: for the player, its skins'.
+const BodySet& BodiesOf(Kind kind);
 /// The skins by id, for the characters and the shop.
 std::shared_ptr<const General::SkinDatabase> PlayerSkinDatabase();
 

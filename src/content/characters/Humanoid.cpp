@@ -374,10 +374,6 @@ BodySet MakeBodySet(const std::vector<HumanoidLook>& looks) {
     return set;
 }
 
-Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer) {
-    return BuildHumanoid(root, look, ragdollLayer, MakeBodySet({look}));
-}
-
 namespace {
 
 /// Glowing canisters strapped to the back, a separate renderer so that they can shine.

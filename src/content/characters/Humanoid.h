@@ -99,8 +99,6 @@ BodySet MakeBodySet(const std::vector<HumanoidLook>& looks);
 /// hand item and, on every major bone, a ragdoll body and collider on `ragdollLayer` that stay inactive
 /// until the ragdoll is switched on.
 Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer, const BodySet& bodies);
-/// The same with a body of the look alone.
-Humanoid BuildHumanoid(SceneObject& root, const HumanoidLook& look, int ragdollLayer);
 
 /// The rig that points the gun arm, and with it the item's end, at `target`; its weight blends it in.
 Rig& AimRig(SceneObject& root, const Humanoid& body, SceneObject& target);

@@ -229,17 +229,17 @@ Template Pod(std::vector<Template> enemies) {
     });
 }
 
-SceneObject& Door(Scene& scene, float z, float halfWidth) {
-    // A cross wall with a doorway in the middle; the door is hinged at the doorway's left post and swings back
-    // beside the wall.
+SceneObject& Door(Scene& scene, float z, float halfWidth, Hinge hinge) {
+    // A cross wall with a doorway in the middle; the door turns about its hinge post.
     constexpr float Gap = 4;
     const float side = halfWidth - Gap / 2;
     for (float x : {-(Gap / 2 + side / 2), Gap / 2 + side / 2}) Wall(scene, {x, 1.5f, z}, {side, 3, 0.6f});
+    const float post = hinge == Hinge::Left ? -1.0f : 1.0f;
     SceneObject& pivot = scene.AddObject("Door");
-    pivot.SetLocalPose({-Gap / 2, 0, z}, Math::Euler(0, DoorAngles::Open, 0));
+    pivot.SetLocalPose({post * Gap / 2, 0, z}, Math::Euler(0, DoorAngles::Open, 0));
     SceneObject& panel = pivot.AddChild("Panel");
     panel.SetLayer(Layers::NameToLayer("Environment"));
-    panel.SetLocalPosition({Gap / 2, 1.4f, 0});
+    panel.SetLocalPosition({-post * Gap / 2, 1.4f, 0});
     panel.SetLocalScale({Gap - 0.1f, 2.8f, 0.3f});
     panel.AddComponent<BoxCollider>();
     auto& look = panel.AddComponent<MeshRenderer>();
@@ -251,14 +251,15 @@ SceneObject& Door(Scene& scene, float z, float halfWidth) {
 }
 
 SceneObject& Room(Scene& scene, std::string name, float entryZ, float exitZ, float halfWidth) {
-    SceneObject& entry = Door(scene, entryZ, halfWidth);
-    SceneObject& exit = Door(scene, exitZ, halfWidth);
+    // The room takes the midpoint of its doors' hinges: hung on opposite posts, they put it in the middle of the
+    // corridor. Both open away from the room.
+    SceneObject& entry = Door(scene, entryZ, halfWidth, Hinge::Left);
+    SceneObject& exit = Door(scene, exitZ, halfWidth, Hinge::Right);
     SceneObject& room = scene.AddObject(std::move(name));
     room.AddComponent<SphereCollider>().SetIsTrigger(true);
     auto& trigger = room.AddComponent<DoorTrigger>();
     trigger.entryDoor = entry;
     trigger.exitDoor = exit;
-    // The room stands at the doors' midpoint once created; its contents are placed relative to it.
     room.SetLocalPosition({0, 0, (entryZ + exitZ) / 2});
     return room;
 }

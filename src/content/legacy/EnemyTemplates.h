@@ -18,11 +18,16 @@ const Template& Blast();
 Template Pod(std::vector<Template> enemies);
 
 /// A room between doors at `entryZ` and `exitZ` across the corridor of that half-width; its contents wake
-/// when the player is inside.
+/// when the player is inside. The room stands in the middle of the corridor, halfway between its doors, and
+/// its contents are placed relative to that point.
 SceneObject& Room(Scene& scene, std::string name, float entryZ, float exitZ, float halfWidth);
-/// A door across the corridor at `z`, standing open.
-SceneObject& Door(Scene& scene, float z, float halfWidth);
-/// An emitter in the room that launches pods of these enemies.
+/// Which post of its doorway a door hangs on, seen walking up the corridor.
+enum class Hinge { Left, Right };
+/// A door across the corridor at `z`, standing open: hung on the left post it opens toward the corridor's start,
+/// on the right post toward its end.
+SceneObject& Door(Scene& scene, float z, float halfWidth, Hinge hinge = Hinge::Left);
+/// An emitter in the room that launches pods of these enemies; its pods fly up to 4 units from it before they
+/// land, so it stands at least that far inside the room's walls.
 void Emitter(SceneObject& room, Vector3 at, std::vector<Template> enemies, int slots);
 /// A destructible spawner body with its glow.
 void SpawnerBody(SceneObject& room, Vector3 at);

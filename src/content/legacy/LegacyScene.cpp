@@ -148,19 +148,20 @@ void BuildArena(Scene& scene) {
 
     // The first room: bombers and straight shooters from one emitter, a spawner body and a turret.
     SceneObject& first = Room(scene, "Room One", 20, 44, HalfWidth);
-    Emitter(first, {-3.5f, 0, 4}, {Bomber(), ShooterOne()}, 2);
+    Emitter(first, {0, 0, 4}, {Bomber(), ShooterOne()}, 2);
     SpawnerBody(first, {-4.5f, 0, -6});
     Turret(first, {5, 0, 7});
     Wall(scene, {-3, 0.75f, 30}, {2, 1.5f, 1});
 
     // The second room: circling and straight shooters with bombers, a body and a turret.
     SceneObject& second = Room(scene, "Room Two", 52, 76, HalfWidth);
-    Emitter(second, {-4, 0, 5}, {ShooterTwo(), Bomber(), ShooterOne()}, 2);
+    Emitter(second, {0, 0, 5}, {ShooterTwo(), Bomber(), ShooterOne()}, 2);
     SpawnerBody(second, {0, 0, 8});
     Turret(second, {-5, 0, 8});
     Wall(scene, {3, 0.75f, 62}, {2.5f, 1.5f, 1});
 
     Props::ExitPad(scene, {0, 0, 86});
+    Props::ExitSign(scene, {0, 3.2f, 88.5f});
 
     SceneObject& player = scene.AddObject("Player one");
     Player().Build(player);

@@ -344,6 +344,7 @@ void BuildLevel1(Scene& scene, const LevelCast& cast) {
     Props::ExitPad(scene, exitAt);
     ExitArch(scene, exitAt + Vector3{0, 0, -2.6f}, 7, Palette::Teal);
     Beacon(scene, exitAt + Vector3{4.5f, 0, 3}, Palette::Teal);
+    Props::ExitSign(scene, exitAt + Vector3{0, 4.2f, 2.5f});
     SceneObject& exit = scene.AddObject("Exit");
     exit.SetPosition(exitAt + Vector3{0, 1, 0});
     exit.AddComponent<NetworkedObject>();

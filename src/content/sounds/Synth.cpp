@@ -7,6 +7,10 @@
 #include <map>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Content::Synth {
 
 namespace {
@@ -83,13 +87,14 @@ public:
             samples_[samples_.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
     }
 
-    /// The finished clip; a one-shot's end is faded.
+    /// The finished clip, which takes the samples and leaves the track empty; a one-shot's end is faded.
     std::shared_ptr<AudioClip> Clip(std::string name) {
         if (!loops_) FadeEnd();
         auto clip = std::make_shared<AudioClip>();
         clip->name = std::move(name);
         clip->sampleRate = Rate;
-        clip->samples = std::move(samples_);
+        clip->SetSamples(samples_);
+        samples_ = {};
         return clip;
     }
 
@@ -879,6 +884,11 @@ const std::vector<std::shared_ptr<SoundData>>& SoundCatalogue() {
         std::vector<std::shared_ptr<SoundData>> all = Effects();
         all.push_back(std::make_shared<SoundData>(SoundType::MainMenuMusic, Clips{menu.get()}));
         all.push_back(std::make_shared<SoundData>(SoundType::Level1Music, Clips{level.get()}));
+#if defined(__GLIBC__)
+        // Rendering took tens of megabytes of scratch, freed in pieces among the clips that stay; the allocator
+        // would keep most of it from the system for good.
+        malloc_trim(0);
+#endif
         return all;
     }();
     return catalogue;

@@ -8,6 +8,7 @@
 #include "content/ui/Palette.h"
 #include "content/ui/Popups.h"
 #include "content/ui/Styles.h"
+#include "content/ui/TapHint.h"
 #include "content/ui/Wallet.h"
 #include "core/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
@@ -227,6 +228,7 @@ const Template& InGameInterface() {
     static const Template ui("In-Game Interface", [](SceneObject& root) {
         root.AddComponent<RectTransform>().Stretch();
         Stick(root, "Left Stick", "LeftStick", BottomLeft, LeftStickAt, "WASD");
+        TapHint(root, "DRAG TO MOVE", BottomLeft, LeftStickAt, StickSize);
         Stick(root, "Right Stick", "RightStick", BottomRight, RightStickAt, "MOUSE");
         AbilityButtons(root);
         DashPips(root);

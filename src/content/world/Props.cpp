@@ -3,7 +3,10 @@
 #include <array>
 
 #include "content/ui/Palette.h"
+#include "content/ui/Styles.h"
 #include "content/world/GlowPulse.h"
+#include "core/input/LookAtCamera.h"
+#include "engine/ui/Canvas.h"
 
 namespace Content::Props {
 
@@ -56,6 +59,25 @@ MeshRenderer& ExitPad(Scene& scene, Vector3 at) {
     pulse.low = 0.35f;
     pulse.high = 1.1f;
     return renderer;
+}
+
+SceneObject& ExitSign(Scene& scene, Vector3 at) {
+    using namespace Styles;
+    constexpr Vector2 Size{250, 104};
+    SceneObject& sign = scene.AddObject("Exit Sign");
+    sign.SetLocalPosition(at);
+    auto& canvas = sign.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::Mode::World;
+    canvas.worldSize = Size;
+    canvas.worldUnitsPerUnit = 0.01f;
+    Image& board = Panel(sign, "Board", {0.5f, 0.5f}, Size, {0, 0}, Palette::Night.WithAlpha(0.88f), 26);
+    Image& rim = Panel(board.Object(), "Rim", {0.5f, 0.5f}, Size, {0, 0}, Palette::Teal, 26);
+    rim.outline = 7;
+    Label& word = Text(board.Object(), "EXIT", 78, Palette::Teal);
+    word.wrap = false;
+    // A world canvas is read looking along its forward, so the board turns that away from the camera.
+    sign.AddComponent<General::LookAtCamera>().invertDirection = true;
+    return sign;
 }
 
 Light& Sun(Scene& scene, Vector3 angles) {

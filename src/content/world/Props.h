@@ -17,6 +17,8 @@ MeshRenderer& Field(Scene& scene, Vector3 at, Vector2 size);
 void Pebbles(Scene& scene, Vector2 from, Vector2 to, Color color, int count, std::uint32_t seed = 1);
 /// The glowing pad players run to.
 MeshRenderer& ExitPad(Scene& scene, Vector3 at);
+/// A board reading "EXIT" that hangs in the air at `at` and always turns its face to the camera.
+SceneObject& ExitSign(Scene& scene, Vector3 at);
 /// The sun, turned by `angles`, with the cool light of the sky in its shade.
 Light& Sun(Scene& scene, Vector3 angles);
 

@@ -4,6 +4,21 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 
+void GeneralAnimator::OnCreate() {
+    if (auto* animator = GetComponent<Animator>()) animator->OnEvent.Add(this, &GeneralAnimator::OnAnimationEvent);
+}
+
+void GeneralAnimator::OnDestroy() {
+    if (auto* animator = GetComponent<Animator>()) animator->OnEvent.Remove(this, &GeneralAnimator::OnAnimationEvent);
+}
+
+void GeneralAnimator::OnAnimationEvent(const AnimationEvent& animationEvent) {
+    if (animationEvent.name == "DisableOwnObject")
+        DisableOwnObject();
+    else if (animationEvent.name == "EnableOwnObject")
+        EnableOwnObject();
+}
+
 void GeneralAnimator::OnFirstFrame() { StartRoutine(EnableAnimator()); }
 
 Routine GeneralAnimator::EnableAnimator() {

@@ -40,6 +40,12 @@ void SetVoicePosition(ALuint voice, Vector3 p) { alSource3f(voice, AL_POSITION, 
 
 }  // namespace
 
+void AudioClip::SetSamples(std::span<const float> values) {
+    samples.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(std::clamp(values[i], -1.0f, 1.0f) * FullScale);
+}
+
 AudioSystem::AudioSystem() { Application::Current().Phase(FramePhase::Draw).Add(this, &AudioSystem::Update); }
 
 AudioSystem::~AudioSystem() { Close(); }
@@ -133,11 +139,8 @@ unsigned AudioSystem::BufferOf(const std::shared_ptr<AudioClip>& clip) {
     MakeCurrent();
     if (!buffer.id) alGenBuffers(1, &buffer.id);
     buffer.clip = clip;
-    std::vector<std::int16_t> pcm(clip->samples.size());
-    for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f);
-    alBufferData(buffer.id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                 clip->sampleRate);
+    alBufferData(buffer.id, AL_FORMAT_MONO16, clip->samples.data(),
+                 static_cast<ALsizei>(clip->samples.size() * sizeof(std::int16_t)), clip->sampleRate);
     return buffer.id;
 }
 

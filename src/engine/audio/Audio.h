@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,16 @@
 #include "engine/base/Tracked.h"
 #include "engine/scene/Component.h"
 
-/// A sound in memory: mono samples from -1 to 1 at a sample rate.
+/// A sound in memory: mono 16-bit samples at a sample rate, as the output plays them.
 struct AudioClip {
+    /// The sample of a value of 1.
+    static constexpr float FullScale = 32767;
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
 
+    /// Sets the samples from values from -1 to 1; what lies beyond is clipped.
+    void SetSamples(std::span<const float> values);
     float Length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
 };
 

@@ -26,7 +26,7 @@ protected:
     void OnFirstFrame() override;
 };
 
-/// A walker on the mesh. Enabling it puts its object on the nearest point of the mesh; it then plans a
+/// A walker on the mesh. Enabling it puts its object on the ground at the nearest point of the mesh; it then plans a
 /// path to its destination and keeps apart from the other agents. With a speed it walks the path itself
 /// and brakes at the end; with speed 0 it only plans, and root motion from the animator on its object
 /// moves it along the mesh.

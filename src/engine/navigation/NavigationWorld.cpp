@@ -90,6 +90,15 @@ public:
         onMesh = Read(nearest);
         return true;
     }
+    /// The ground under a point of the mesh. The mesh lies on the voxels of what it was baked from, so up to
+    /// about a cell height above the ground itself; an agent stands on the ground.
+    Vector3 Ground(Vector3 onMesh) const {
+        RayHit hit;
+        if (PhysicsWorld::Current().Raycast(onMesh + Vector3{0, cellHeight, 0}, {0, -1, 0}, hit, 3 * cellHeight,
+                                            groundLayers, TriggerQuery::Ignore))
+            onMesh.y = hit.point.y;
+        return onMesh;
+    }
 
     void Add(NavigationAgent& agent);
     void Remove(NavigationAgent& agent);
@@ -107,6 +116,8 @@ public:
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query;
     std::unique_ptr<dtCrowd, MeshDeleter> crowd;
     dtQueryFilter filter;
+    LayerMask groundLayers = 0;                ///< the layers the mesh was baked from
+    float cellHeight = 0;                      ///< the height of one of its voxels
     std::vector<Ref<NavigationAgent>> agents;  ///< waiting for a mesh, or in the crowd
 };
 
@@ -147,6 +158,8 @@ bool NavigationWorld::Bake(const NavigationSurface& surface) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
+    groundLayers = surface.layers;
+    cellHeight = cfg.ch;
     const int nverts = static_cast<int>(soup.vertices.size() / 3);
     const int ntris = static_cast<int>(soup.triangles.size() / 3);
     rcCalcBounds(soup.vertices.data(), nverts, cfg.bmin, cfg.bmax);
@@ -260,7 +273,7 @@ void NavigationWorld::Add(NavigationAgent& agent) {
     const dtCrowdAgentParams params = Parameters(agent);
     agent.slot_ = crowd->addAgent(p, &params);
     if (agent.slot_ < 0) return;
-    o.SetPosition(onMesh);
+    o.SetPosition(Ground(onMesh));
     agent.placed_ = o.Position();
     if (agent.hasDestination_) agent.SetDestination(agent.destination_);
 }
@@ -305,7 +318,7 @@ void NavigationWorld::Slide(NavigationAgent& agent, Vector3 offset) {
     a->corridor.movePosition(result, query.get(), &filter);
     dtVcopy(a->npos, a->corridor.getPos());
     SceneObject& o = agent.Object();
-    o.SetPosition(Read(a->npos));
+    o.SetPosition(Ground(Read(a->npos)));
     agent.placed_ = o.Position();
 }
 
@@ -329,7 +342,7 @@ void NavigationWorld::Step(float dt) {
         dtCrowdAgent* a = agent ? Of(*agent) : nullptr;
         if (!a || agent->Speed() <= 0) continue;
         SceneObject& o = agent->Object();
-        o.SetPosition(Read(a->npos));
+        o.SetPosition(Ground(Read(a->npos)));
         const Vector3 v{a->vel[0], 0, a->vel[2]};
         if (agent->updateRotation && Math::Length(v) > 0.05f)
             o.SetRotation(Math::RotateTowards(o.Rotation(), Math::LookRotation(v), agent->angularSpeed * dt));

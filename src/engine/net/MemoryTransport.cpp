@@ -22,6 +22,7 @@ struct MemoryNetwork::State {
     int nextEndpoint = 1;
     std::vector<MemoryDatagramSocket*> sockets;
     std::set<std::uint32_t> cutOff;
+    std::uint16_t nextSourcePort = 50000;  ///< the ephemeral port of the next socket that sends unbound
 
     explicit State(std::uint64_t seed) : random(seed) {}
     MemoryEndpoint* Find(int id) {
@@ -72,7 +73,7 @@ public:
     bool StartClient(const std::string& address, std::uint16_t port, double connectTimeout) override {
         connecting_ = true;
         requested_ = false;
-        connectAddress_ = OnSubnet(address);
+        connectAddress_ = Resolve(address);
         connectPort_ = port;
         connectDeadline_ = clock_->Now() + connectTimeout;
         return true;
@@ -143,22 +144,26 @@ private:
         port_.reset();
     }
 
-    /// The subnet device that a dotted address names, or 0 for any other address.
-    static std::uint32_t OnSubnet(const std::string& address) {
+    /// The device that an address names: this one for its loopback, "localhost" or the unspecified address,
+    /// a device of the subnet for its dotted address, and none for anything else.
+    std::optional<std::uint32_t> Resolve(const std::string& address) const {
+        if (address == "localhost") return address_;
         unsigned a = 0, b = 0, c = 0, d = 0;
         char extra = 0;
         if (std::sscanf(address.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &extra) != 4 || a > 255 || b > 255 ||
             c > 255 || d > 255)
-            return 0;
+            return std::nullopt;
         const std::uint32_t value = a << 24 | b << 16 | c << 8 | d;
-        return (value & MemoryNetwork::SubnetMask) == MemoryNetwork::Subnet ? value : 0;
+        if (a == 127 || value == 0) return address_;
+        if ((value & MemoryNetwork::SubnetMask) == MemoryNetwork::Subnet) return value;
+        return std::nullopt;
     }
 
     /// The endpoint listening where this client connects, if any.
     MemoryEndpoint* Server() const {
-        for (auto& [where, server] : state_->servers)
-            if (where.second == connectPort_ && (connectAddress_ == 0 || where.first == connectAddress_)) return server;
-        return nullptr;
+        if (!connectAddress_) return nullptr;
+        const auto found = state_->servers.find({*connectAddress_, connectPort_});
+        return found == state_->servers.end() ? nullptr : found->second;
     }
 
     void TryConnect(double now) {
@@ -218,7 +223,7 @@ private:
     std::uint64_t order_ = 0;
     bool connecting_ = false;
     bool requested_ = false;
-    std::uint32_t connectAddress_ = 0;
+    std::optional<std::uint32_t> connectAddress_;
     std::uint16_t connectPort_ = 0;
     double connectDeadline_ = 0;
     std::string failure_;
@@ -265,7 +270,7 @@ public:
         const bool toAll =
             to.address == LimitedBroadcast || to.address == (MemoryNetwork::Subnet | ~MemoryNetwork::SubnetMask);
         if (toAll && !broadcast_) throw SocketError("AccessDenied", "broadcast not enabled");
-        if (!sourcePort_) sourcePort_ = nextSourcePort_++;
+        if (!sourcePort_) sourcePort_ = state_->nextSourcePort++;
         for (MemoryDatagramSocket* socket : state_->sockets)
             if (socket->port_ == to.port && (toAll || socket->address_ == to.address) &&
                 state_->Reaches(address_, socket->address_))
@@ -295,7 +300,6 @@ public:
     }
 
 private:
-    static inline std::uint16_t nextSourcePort_ = 50000;
     std::shared_ptr<MemoryNetwork::State> state_;
     std::uint32_t address_;
     std::uint16_t port_ = 0;

@@ -27,9 +27,8 @@ public:
 
     void SetConditions(LinkConditions conditions);
     /// A transport for the device at `address`, which reads the time from `clock`. A client reaches the
-    /// server at the address it names when that is a device on the subnet, and otherwise (loopback, a name)
-    /// the one listening on the port; a transport made without an address shares one set of ports with all
-    /// the others made so.
+    /// server at the address it names: a device on the subnet, or its own device by loopback; any other
+    /// address reaches nobody. Transports made without an address are one device, sharing one set of ports.
     std::unique_ptr<Transport> MakeTransport(const Clock& clock, std::uint32_t address = 0);
     /// While cut off, nothing the device at `address` sends reaches anyone and nothing reaches it: messages,
     /// connection attempts and datagrams alike, the reliable stream's included, as they would on a pulled cable.

@@ -24,6 +24,9 @@ constexpr int GroupSolid = 1 << 7;     ///< colliders that simulated bodies meet
 constexpr int GroupBody = 1 << 8;      ///< simulated bodies
 /// Seconds that a body keeps below its sleeping speeds before it sleeps.
 constexpr float DeactivationTime = 1;
+/// Contact pairs held in Bullet's pools; a fight of 400 enemies meets about 400 at once, and pairs beyond the
+/// pool are allocated one by one. Bullet's own default, 4096, keeps megabytes of them.
+constexpr int PooledPairs = 512;
 
 constexpr float QueryFar = 100000.0f;
 constexpr float TouchTolerance = 1e-4f;
@@ -74,6 +77,13 @@ struct ColliderObject : btCollisionObject {
     int layer = 0;
     bool trigger = false;
 };
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = PooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = PooledPairs;
+    return info;
+}
 }  // namespace
 
 struct ColliderProxy {
@@ -98,7 +108,7 @@ struct BodyProxy {
 };
 
 struct PhysicsWorld::Impl : PlaceWatcher {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -210,7 +210,7 @@ TEST(HealthSystem, APeerThatJoinsWhileACharacterIsDeadFindsItDeadWithoutItsDeath
     rig.On(host, [&] { Hit(LevelRig::Health(host, id), 999); });
 
     TestApp& late = rig.Add();
-    NetworkRig::Net(late, [](NetworkController& n) { return n.StartClient(); });
+    rig.Join(late);
     rig.RunFor(3);
     HealthSystem* copy = LevelRig::Health(late, id);
     ASSERT_NE(copy, nullptr);

@@ -273,7 +273,7 @@ public:
             return n.StartHost() && n.LoadScene("Level 1");
         });
         for (std::size_t i = 1; i < apps.size(); ++i)
-            Net(*apps[i], [](NetworkController& n) { return n.StartClient(); });
+            Join(*apps[i]);
         RunFor(1);
         return host;
     }

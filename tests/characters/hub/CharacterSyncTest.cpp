@@ -79,7 +79,7 @@ TEST(CharacterSync, TheOwnersSkinAndNameReachEveryPeerLateJoinersIncluded) {
 
     // A peer that joins now receives the values with the spawn and dresses the character at once.
     TestApp& late = rig.Add();
-    LevelRig::Net(late, [](NetworkController& n) { return n.StartClient(); });
+    rig.Join(late);
     rig.RunFor(1);
     EXPECT_EQ(Worn(late, id), SkinMesh(2));
     EXPECT_EQ(Hub(late, id)->PlayerName(), "Guest");
@@ -220,7 +220,7 @@ TEST(CharacterSync, APeerJoiningLateLeavesTheFallenEnemiesInRagdoll) {
     rig.On(host,
            [&] { LevelRig::Health(host, fallen)->RequestTakeDamageServerRpc(500, {}, 0.0f, WeaponType::Pistol); });
     TestApp& late = rig.Add();
-    LevelRig::Net(late, [](NetworkController& n) { return n.StartClient(); });
+    rig.Join(late);
     rig.RunFor(1);
     for (TestApp* t : {&host, &client}) EXPECT_FALSE(Head(Hub(*t, fallen))->IsKinematic());
 }

@@ -130,7 +130,7 @@ TEST(CharacterVFX, ADashGlowsAndTrailsEverywhereButPulsesOnlyItsOwnersScreen) {
         auto& audio = o.AddComponent<Managers::AudioManager>();
         audio.sfxSource = &o.AddChild("Sfx").AddComponent<AudioSource>();
         auto clip = std::make_shared<AudioClip>();
-        clip->samples.assign(4800, 0.1f);
+        clip->samples.assign(4800, 3277);
         audio.musicSource = &o.AddChild("Music").AddComponent<AudioSource>();
         audio.soundData = {std::make_shared<Managers::SoundData>(Managers::SoundType::Dash, std::vector{clip}),
                            std::make_shared<Managers::SoundData>(Managers::SoundType::Level1Music, std::vector{clip})};

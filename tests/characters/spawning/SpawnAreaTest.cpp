@@ -89,7 +89,7 @@ public:
         for (int i = 0; i < clients; ++i) Add();
         Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level 1"); });
         for (std::size_t i = 1; i < apps.size(); ++i)
-            Net(*apps[i], [](NetworkController& n) { return n.StartClient(); });
+            Join(*apps[i]);
         RunFor(1);
         return host;
     }
@@ -144,7 +144,7 @@ TEST(SpawnAreas, AreasOpenOneAfterAnotherAndTheirBarriersFallOnEveryPeerLateJoin
 
     // A peer that joins now is not shut behind the first area's barriers.
     TestApp& late = rig.Add();
-    NetworkRig::Net(late, [](NetworkController& n) { return n.StartClient(); });
+    rig.Join(late);
     rig.RunFor(3);
     EXPECT_FALSE(SpawnRig::Active(late, "Hall barrier"));
     EXPECT_TRUE(SpawnRig::Active(late, "Yard barrier"));
@@ -219,7 +219,7 @@ TEST(SpawnAreas, AnAreaWhoseEverySpawnFailsLowersItsBarriersAndTheSequenceMovesO
     host.log().ExpectWarning("[SpawnArea 'Hall'] Could not find valid spawn position for enemy 0");
     host.log().ExpectWarning("[EnemySpawner] No enemies spawned in area 'Hall'. Moving to next area.");
     NetworkRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level 1"); });
-    NetworkRig::Net(client, [](NetworkController& n) { return n.StartClient(); });
+    rig.Join(client);
     rig.RunFor(1);
     EXPECT_FALSE(SpawnRig::Active(host, "Hall barrier"));
     EXPECT_FALSE(SpawnRig::Active(client, "Hall barrier"));

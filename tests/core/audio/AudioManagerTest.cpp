@@ -13,7 +13,7 @@ using Managers::SoundType;
 std::shared_ptr<AudioClip> Clip(const char* name, float seconds = 0.5f) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->samples.assign(static_cast<std::size_t>(seconds * clip->sampleRate), 0.1f);
+    clip->samples.assign(static_cast<std::size_t>(seconds * clip->sampleRate), 3277);
     return clip;
 }
 

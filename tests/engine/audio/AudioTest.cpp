@@ -13,9 +13,10 @@ constexpr int Rate = 44100;
 std::shared_ptr<AudioClip> Tone(float seconds, float amplitude = 0.25f) {
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = Rate;
-    clip->samples.resize(static_cast<std::size_t>(seconds * Rate));
-    for (std::size_t i = 0; i < clip->samples.size(); ++i)
-        clip->samples[i] = amplitude * std::sin(6.2831853f * 440 * static_cast<float>(i) / Rate);
+    std::vector<float> values(static_cast<std::size_t>(seconds * Rate));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = amplitude * std::sin(6.2831853f * 440 * static_cast<float>(i) / Rate);
+    clip->SetSamples(values);
     return clip;
 }
 

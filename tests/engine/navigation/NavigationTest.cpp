@@ -31,11 +31,11 @@ struct NavigationTest : ::testing::Test {
     }
 };
 
-TEST_F(NavigationTest, AgentsStandOnTheMeshFromTheirEnabling) {
+TEST_F(NavigationTest, AgentsStandOnTheGroundFromTheirEnabling) {
     ASSERT_TRUE(Navigation::HasMesh());
     auto& agent = Agent("Walker", {-5, 1.2f, -5});
     EXPECT_TRUE(agent.IsOnNavMesh());
-    EXPECT_NEAR(agent.Object().Position().y, 0, 0.15f);
+    EXPECT_NEAR(agent.Object().Position().y, 0, 1e-3f);
     auto& lost = Agent("Lost", {100, 0, 100});
     EXPECT_FALSE(lost.IsOnNavMesh());
     EXPECT_FALSE(lost.SetDestination({0, 0, 0}));
@@ -58,6 +58,7 @@ TEST_F(NavigationTest, ASelfDrivenAgentWalksAroundTheWallAndBrakesAtTheEnd) {
         fastest = std::max(fastest, Math::Length(agent.Velocity()));
         const Vector3 at = agent.Object().Position();
         ASSERT_FALSE(at.x < 6 && std::abs(at.z) < 0.2f) << "through the wall at " << at.x;
+        ASSERT_NEAR(at.y, 0, 1e-3f) << "off the ground";
     }
     EXPECT_NEAR(fastest, 3.5f, 0.2f);
     EXPECT_LT(Math::Distance(agent.Object().Position(), {-5, 0, 5}), 0.3f);
@@ -68,11 +69,26 @@ TEST_F(NavigationTest, ASelfDrivenAgentWalksAroundTheWallAndBrakesAtTheEnd) {
 TEST_F(NavigationTest, MovesAreHeldToTheMesh) {
     auto& agent = Agent("Walker", {-5, 0, -2}, 0);
     for (int i = 0; i < 60; ++i) agent.Move(Vector3(0, -5, 1) / 60.0f);
-    EXPECT_NEAR(agent.Object().Position().y, 0, 0.15f);
+    EXPECT_NEAR(agent.Object().Position().y, 0, 1e-3f);
     EXPECT_LT(agent.Object().Position().z, -0.6f);  // stopped by the wall, short of it by the agent's radius
     agent.Object().SetPosition({5, 3, 5});          // put elsewhere by its transform
     t.Frame();
-    EXPECT_NEAR(agent.Object().Position().y, 0, 0.15f);
+    EXPECT_NEAR(agent.Object().Position().y, 0, 1e-3f);
+}
+
+// The mesh lies on the voxels, up to a cell height above the ground: an agent stands on the ground itself, at any
+// height, and walks up onto a low deck and down again.
+TEST_F(NavigationTest, AgentsStandOnTheGroundAtAnyHeightNotOnTheMeshAboveIt) {
+    Block("Deck", {6, 0.13f, -6}, {5, 0.26f, 5});
+    ASSERT_TRUE(t->FindObjectOfType<NavigationSurface>()->Bake());
+    auto& agent = Agent("Walker", {6, 1, -6}, 0);
+    EXPECT_NEAR(agent.Object().Position().y, 0.26f, 1e-3f);
+    Vector3 mesh;
+    ASSERT_TRUE(Navigation::SamplePosition({6, 0.26f, -6}, mesh, 0.5f));
+    EXPECT_GT(mesh.y, 0.26f + 1e-3f) << "the mesh lies on the ground here: this case shows nothing";
+    for (int i = 0; i < 120; ++i) agent.Move(Vector3(0, 0, 6) / 60.0f);
+    EXPECT_GT(agent.Object().Position().z, -3);  // off the deck, which ends at z = -3.5
+    EXPECT_NEAR(agent.Object().Position().y, 0, 1e-3f);
 }
 
 TEST_F(NavigationTest, ACrowdWithOneDestinationKeepsApart) {

@@ -6,7 +6,7 @@ namespace {
 
 void Connect(NetRig& rig, TestApp& host, TestApp& client) {
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
-    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(client));
     rig.RunFor(1);
     host.In([&] { Instantiate(ProbeTemplate()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(1, false); });
     rig.RunFor(0.5);

@@ -23,7 +23,7 @@ struct Notices : Tracked {
 
 void Connect(NetRig& rig, TestApp& host, std::vector<TestApp*> clients) {
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
-    for (TestApp* c : clients) ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
+    for (TestApp* c : clients) ASSERT_TRUE(rig.Join(*c));
     rig.RunFor(1);
 }
 
@@ -147,7 +147,7 @@ TEST(NetSession, AClientKeepsTryingLongerThanTenSecondsAndAPortInUseFailsTheHost
     TestApp& client = rig.Add();
     TestApp& rival = rig.Add();
     onClient.Watch(client);
-    ASSERT_TRUE(NetRig::Net(client, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(client));
     rig.RunFor(12);
     EXPECT_TRUE(onClient.lines.empty());
     Connect(rig, host, {});
@@ -178,7 +178,7 @@ TEST(NetSession, ALateJoinerEndsTheSceneObjectsThatTheHostNoLongerHas) {
     rig.RunFor(0.5);
     host.In([&] { Destroy(*host->FindObject("Lever")); });
     rig.RunFor(0.5);
-    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(late));
     rig.RunFor(1);
     EXPECT_TRUE(NetRig::Find(late, "Door")->IsSpawned());
     EXPECT_EQ(NetRig::Find(late, "Lever"), nullptr);
@@ -227,4 +227,27 @@ TEST(NetSession, ACutOffPeerIsLostOnBothSidesAndEachCanHostAgainOnItsOwnAddress)
     rig.CutOff(host, false);
     sender->SendTo(hello, {rig.Address(third), 47777});
     EXPECT_TRUE(listener->Pending());
+}
+
+TEST(NetSession, LoopbackLeadsEachDeviceToItsOwnHostOnly) {
+    NetRig rig;
+    TestApp& host = rig.Add();
+    TestApp& other = rig.Add();
+    TestApp& beside = rig.Add();  // a second program on the host's device
+    NetworkDevices::Of(beside.app()).makeTransport = [&rig, &beside, at = rig.Address(host)] {
+        return rig.network.MakeTransport(beside.clock(), at);
+    };
+    Connect(rig, host, {});
+    for (const char* address : {"127.0.0.1", "localhost", "192.168.1.5"}) {
+        NetRig::Net(other, [&](NetworkController& n) { n.SetConnection(address, 7777); });
+        ASSERT_TRUE(NetRig::Net(other, [](NetworkController& n) { return n.StartClient(); }));
+        rig.RunFor(2);
+        EXPECT_FALSE(NetRig::Net(other, [](NetworkController& n) { return n.IsConnectedClient(); }))
+            << address << " reached another device";
+        NetRig::Net(other, [](NetworkController& n) { n.Shutdown(); });
+    }
+    NetRig::Net(beside, [](NetworkController& n) { n.SetConnection("127.0.0.1", 7777); });
+    ASSERT_TRUE(NetRig::Net(beside, [](NetworkController& n) { return n.StartClient(); }));
+    rig.RunFor(1);
+    EXPECT_TRUE(NetRig::Net(beside, [](NetworkController& n) { return n.IsConnectedClient(); }));
 }

@@ -49,7 +49,7 @@ TEST(Session, HostAndClientsAgreeOverASlowLossyLinkLateJoinerIncluded) {
     SpawnPlayersOnLoad(host);
 
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
-    ASSERT_TRUE(NetRig::Net(first, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(first));
     rig.RunFor(3);
     ASSERT_TRUE(NetRig::Net(first, [](NetworkController& n) { return n.IsConnectedClient(); }));
     EXPECT_EQ(NetRig::Net(host, [](NetworkController& n) { return n.ConnectedClients().size(); }), 2u);
@@ -69,7 +69,7 @@ TEST(Session, HostAndClientsAgreeOverASlowLossyLinkLateJoinerIncluded) {
         });
         rig.Frames(1);
     }
-    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(late));
     rig.RunFor(2);
     late.In([&] {
         Probe* mine = NetRig::Player(late, 2);

@@ -94,7 +94,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     TestApp& late = rig.Add(Scenes());
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
     for (TestApp* c : {&owner, &other})
-        ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
+        ASSERT_TRUE(rig.Join(*c));
     rig.RunFor(1);
     const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
     host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });
@@ -149,7 +149,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     EXPECT_EQ(mine->GetComponent<FakeAnimator>()->fired["GetHit"], 1);
 
     // A peer that joins now starts from the parameters as they stand, though none of them changes again.
-    ASSERT_TRUE(NetRig::Net(late, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(late));
     rig.RunFor(1);
     ASSERT_NE(MoverOf(late, id), nullptr);
     auto* lateAnimator = MoverOf(late, id)->GetComponent<FakeAnimator>();
@@ -216,7 +216,7 @@ TEST(Sync, PosesFromACopyThatIsNotTheAuthorityGoNoFurther) {
     TestApp& other = rig.Add(Scenes());
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
     for (TestApp* c : {&owner, &other})
-        ASSERT_TRUE(NetRig::Net(*c, [](NetworkController& n) { return n.StartClient(); }));
+        ASSERT_TRUE(rig.Join(*c));
     rig.RunFor(1);
     const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
     host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });

@@ -30,8 +30,8 @@ struct RawClient {
     FakeClock& clock;
 
     RawClient(NetRig& rig, TestApp& t, std::uint16_t version = NetworkController::ProtocolVersion)
-        : link(rig.network.MakeTransport(t.clock())), clock(t.clock()) {
-        link->StartClient("127.0.0.1", 7777, 30);
+        : link(rig.network.MakeTransport(t.clock(), rig.Address(t))), clock(t.clock()) {
+        link->StartClient(Endpoint4{rig.Address(*rig.apps.front())}.AddressText(), 7777, 30);  // the first device hosts
         rig.RunFor(0.2);
         Drain();
         Writer hello;
@@ -61,9 +61,9 @@ struct RawHost {
     LinkId client = 0;
 
     RawHost(NetRig& rig, TestApp& lender, TestApp& joining, bool welcome = true)
-        : link(rig.network.MakeTransport(lender.clock())) {
+        : link(rig.network.MakeTransport(lender.clock(), rig.Address(lender))) {
         EXPECT_TRUE(link->StartServer("0.0.0.0", 7777));
-        EXPECT_TRUE(NetRig::Net(joining, [](NetworkController& n) { return n.StartClient(); }));
+        EXPECT_TRUE(rig.Join(joining, &lender));
         rig.RunFor(0.3);
         TransportEvent e;
         while (link->Poll(e))
@@ -103,7 +103,7 @@ TEST(Untrusted, MalformedMessagesAreDroppedWithALogLineAndChangeNothing) {
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level"); }));
     rig.RunFor(0.5);
     RawClient raw(rig, peer);
-    ASSERT_TRUE(NetRig::Net(honest, [](NetworkController& n) { return n.StartClient(); }));
+    ASSERT_TRUE(rig.Join(honest));
     rig.RunFor(0.5);
     NetworkedObjectId mine = 0, gone = 0;
     host.In([&] {

@@ -67,7 +67,7 @@ public:
     }
     TestApp& Join() {
         TestApp& client = rig.Add(Scenes());
-        NetworkRig::Net(client, [](NetworkController& n) { return n.StartClient(); });
+        rig.Join(client);
         rig.Frames(10);
         return client;
     }

@@ -6,6 +6,7 @@
 #include "engine/base/Text.h"
 #include "progression/store/ButtonActionBinder.h"
 #include "progression/store/IAPManager.h"
+#include "session/menu/SelectionWidgets.h"
 
 namespace Content::Menu {
 
@@ -51,10 +52,12 @@ void Heading(SceneObject& panel, const char* text, float y) {
     Text(Box(panel, text, {0.5f, 1}, {620, 36}, {0, y}).Object(), text, 28, Palette::Muted, TextAnchor::MiddleLeft);
 }
 
-/// Five coin packs, paid in diamonds.
+/// Five coin packs, paid in diamonds. A press on a pack chooses it: it is ringed and shows its buy button, which
+/// spends the diamonds; a press on the chosen pack again lets go of the choice. So a stray touch never spends.
 void CoinPacks(SceneObject& panel) {
     Heading(panel, "COINS FOR DIAMONDS", -100);
     SceneObject& row = Box(panel, "Coin Packs", {0.5f, 1}, {660, TileSize.y}, {0, -140}).Object();
+    auto& choice = row.AddComponent<General::ToggleSelectionSystem>();
     const struct {
         std::int64_t coins, diamonds;
         Action action;
@@ -65,9 +68,29 @@ void CoinPacks(SceneObject& panel) {
                  {60000, 490, Action::SpendDiamondsFor60000Coins}};
     for (int i = 0; i < 5; ++i) {
         const auto& pack = packs[i];
-        auto [button, price] = Tile(row, i, Text::Grouped(pack.coins), "COINS", std::to_string(pack.diamonds),
-                                    Palette::Accent, Palette::Night * 0.9f, true);
-        Binder(button, pack.action);
+        Button& button = Tile(row, i, Text::Grouped(pack.coins), "COINS", std::to_string(pack.diamonds),
+                              Palette::Accent, Palette::Night * 0.9f, true)
+                             .first;
+        SceneObject& tile = button.Object();
+        Image& ring = Panel(tile, "Chosen", {0.5f, 0.5f}, TileSize + Vector2{12, 12}, {0, 0}, Palette::Text, 26);
+        ring.outline = 5;
+        ring.raycastTarget = false;
+        ring.Object().SetActive(false);
+        // The buy button takes the price strip's place, with the price on it; the rest of the tile lets go.
+        Button& buy = MenuButton(tile, "Buy", "BUY " + std::to_string(pack.diamonds), {0.5f, 0}, {TileSize.x - 12, 34},
+                                 {0, 6}, Palette::Teal, nullptr);
+        Label& caption = *buy.GetComponentInChildren<Label>();
+        caption.fontSize = 21;
+        caption.wrap = false;
+        caption.shrinkToFit = true;
+        caption.Rect()->sizeDelta = {-40, 0};
+        caption.Rect()->anchoredPosition = {14, 0};
+        Wallet::Icon(buy.Object(), Wallet::Currency::Diamonds, {0, 0.5f}, 26, {6, 0});
+        Binder(buy, pack.action);
+        buy.Object().SetActive(false);
+        choice.selectionButtons.emplace_back(&button);
+        choice.selectionIndicators.emplace_back(&ring.Object());
+        choice.buttonToAppearOnSelection.emplace_back(&buy.Object());
     }
 }
 

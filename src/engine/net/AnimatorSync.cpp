@@ -122,9 +122,10 @@ std::uint64_t AnimatorSync::WriteParameters(::Writer& out, bool changedOnly) {
 }
 
 void AnimatorSync::OnLateFrame() {
-    if (!Animator() || !IsSpawned() || !IsAuthority()) return;
+    if (!IsSpawned() || !IsAuthority()) return;
     const double now = Time::RealTimeSinceStart();
     if (lastSent_ >= 0 && now - lastSent_ < 1.0 / NetworkController::UnreliableRate - 1e-6) return;
+    if (!Animator()) return;
     Writer update;
     if (WriteParameters(update, true) == 0) return;
     lastSent_ = now;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
@@ -57,9 +58,24 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Dimensions& d) {
 }  // namespace
 
 namespace {
-/// A collider's object in the world; its user pointer is the scene object, for the layer filter.
+/// The broadphase that looks for new pairs at a move only for what can be in one: a collider that no body
+/// meets (a trigger, a body's own collider) only takes its new place, for the queries.
+struct Broadphase : btDbvtBroadphase {
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        m_deferedcollide = proxy->m_collisionFilterMask == 0;
+        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+        m_deferedcollide = false;
+    }
+};
+
+/// A collider's object in the world; its user pointer is the scene object, for the layer filter. It keeps what
+/// the queries ask of every candidate, as of the last sync, so that most are turned away without a look at
+/// the collider.
 struct ColliderObject : btCollisionObject {
     Collider* collider = nullptr;
+    int layer = 0;
+    bool trigger = false;
 };
 
 btDefaultCollisionConstructionInfo PoolSizes() {
@@ -77,6 +93,7 @@ struct ColliderProxy {
     std::uint64_t poseVersion = ~std::uint64_t{0};
     Vector3 scale{0, 0, 0};
     bool inWorld = false;
+    bool moved = false;  ///< waits in the world's list of moved colliders
 };
 
 struct BodyProxy {
@@ -90,10 +107,10 @@ struct BodyProxy {
     bool resting = false;  ///< asleep, its pose written once more since it fell asleep
 };
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : PlaceWatcher {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -114,6 +131,10 @@ struct PhysicsWorld::Impl {
     } layerFilter;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  ///< in serial order
+    /// The colliders of each object that has any in the world. Such an object is watched for its next move
+    /// until it makes one; its colliders then wait in `moved` for the next sync.
+    std::unordered_map<const SceneObject*, std::vector<ColliderProxy*>> onObject;
+    std::vector<ColliderProxy*> moved;
     auto Position(std::uint64_t serial) {
         return std::lower_bound(colliders.begin(), colliders.end(), serial,
                                 [](const auto& p, std::uint64_t s) { return p->collider->Serial() < s; });
@@ -146,8 +167,23 @@ struct PhysicsWorld::Impl {
                      std::vector<Collider*>& found);
 
     void Sync(ColliderProxy& p);
-    void SyncAll() {
-        for (auto& p : colliders) Sync(*p);
+    /// Brings every collider whose object moved since its last sync up to date, and watches its object again.
+    void SyncMoved() {
+        for (ColliderProxy* p : moved) {
+            p->moved = false;
+            Sync(*p);
+            p->collider->Object().WatchNextMove(this);
+        }
+        moved.clear();
+    }
+    void Moved(SceneObject& object) override {
+        const auto found = onObject.find(&object);
+        if (found == onObject.end()) return;
+        for (ColliderProxy* p : found->second) {
+            if (p->moved) continue;
+            p->moved = true;
+            moved.push_back(p);
+        }
     }
     void Place(ColliderProxy& p);
     void Insert(ColliderProxy& p);
@@ -186,12 +222,12 @@ Collider* ColliderOf(const btCollisionObject* o) {
 bool Passes(const QueryFilter& f, const btCollisionObject* o) {
     Collider* c = ColliderOf(o);
     if (!c || c == f.ignore) return false;
-    if (c->IsTrigger() && !f.hitTriggers) return false;
-    const SceneObject& object = c->Object();
-    if (&object == f.ignoreObject) return false;
+    const auto& mirror = *static_cast<const ColliderObject*>(o);
+    if (mirror.trigger && !f.hitTriggers) return false;
+    if (!(f.mask & Layers::Bit(mirror.layer))) return false;
+    if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, mirror.layer)) return false;
+    if (o->getUserPointer() == f.ignoreObject) return false;
     if (f.ignoreCharacters && dynamic_cast<const CharacterController*>(c)) return false;
-    if (!(f.mask & Layers::Bit(object.Layer()))) return false;
-    if (f.layerMatrix && !f.layerMatrix->LayersMeet(f.layer, object.Layer())) return false;
     return true;
 }
 
@@ -231,12 +267,14 @@ bool Touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b
     return results.distance - a->getMargin() - b->getMargin() <= TouchTolerance;
 }
 
-/// Every collider object whose box meets the given box, in no particular order.
+/// Every collider object passing the filter whose box meets the given box, in no particular order.
 struct Gather : btBroadphaseAabbCallback {
+    const QueryFilter& filter;
     std::vector<const btCollisionObject*>& found;
-    explicit Gather(std::vector<const btCollisionObject*>& out) : found(out) {}
+    Gather(const QueryFilter& f, std::vector<const btCollisionObject*>& out) : filter(f), found(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (Passes(filter, o)) found.push_back(o);
         return true;
     }
 };
@@ -247,10 +285,9 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     candidates.clear();
-    Gather gather(candidates);
+    Gather gather(filter, candidates);
     broadphase.aabbTest(lo, hi, gather);
     for (const btCollisionObject* o : candidates) {
-        if (!Passes(filter, o)) continue;
         const auto* other = static_cast<const btConvexShape*>(o->getCollisionShape());
         if (Touch(&shape, pose, other, o->getWorldTransform())) found.push_back(ColliderOf(o));
     }
@@ -263,11 +300,15 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->layerFilter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving box is kept a half size longer the way it goes, so that it is placed anew in the tree only
+    // every few steps.
+    impl_->broadphase.setVelocityPrediction(1);
     impl_->world.setGravity(ToBt(gravity));
     impl_->world.getSolverInfo().m_numIterations = 10;
     gDeactivationTime = DeactivationTime;
     impl_->scratch.reserve(128);
     impl_->candidates.reserve(128);
+    impl_->moved.reserve(256);
     Application::Current().Phase(FramePhase::FixedStep).Add(this, [this] { Step(FrameTime::FixedStep); });
 }
 
@@ -281,6 +322,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& p : impl_->colliders) {
         impl_->Extract(*p);
         p->collider->proxy_ = nullptr;
+        p->collider->Object().WatchNextMove(nullptr);
     }
 }
 
@@ -312,6 +354,7 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
     int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (!solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object.setCollisionFlags(flags);
+    p.object.trigger = c.IsTrigger();
     p.object.setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&p.object, GroupCollider | (solid ? GroupSolid : 0), solid ? GroupBody : 0);
     p.inWorld = true;
@@ -319,6 +362,7 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
 
 void PhysicsWorld::Impl::Sync(ColliderProxy& p) {
     const SceneObject& o = p.collider->Object();
+    p.object.layer = o.Layer();
     if (o.PoseVersion() == p.poseVersion) return;
     p.poseVersion = o.PoseVersion();
     const Vector3 scale = o.LossyScale();
@@ -345,15 +389,25 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.proxy_ = proxy.get();
     ColliderProxy& p = *proxy;
     impl_->colliders.insert(impl_->Position(c.Serial()), std::move(proxy));
+    impl_->onObject[&c.Object()].push_back(&p);
     impl_->Sync(p);
     if (!p.inWorld) impl_->Insert(p);
+    c.Object().WatchNextMove(impl_.get());
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     auto found = impl_->Position(c.Serial());
     if (found == impl_->colliders.end() || (*found)->collider != &c) return;
-    impl_->Extract(**found);
+    ColliderProxy* p = found->get();
+    impl_->Extract(*p);
+    if (p->moved) std::erase(impl_->moved, p);
+    const auto mine = impl_->onObject.find(&c.Object());
+    std::erase(mine->second, p);
+    if (mine->second.empty()) {
+        impl_->onObject.erase(mine);
+        c.Object().WatchNextMove(nullptr);
+    }
     c.proxy_ = nullptr;
     impl_->colliders.erase(found);
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
@@ -372,7 +426,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 
 int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents, Quaternion rotation,
                           std::span<Collider*> results, LayerMask mask, TriggerQuery triggers) {
-    impl_->SyncAll();
+    impl_->SyncMoved();
     btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
     btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
     const btConvexShape& probe = shape == Collider::Shape::Box ? static_cast<const btConvexShape&>(box) : sphere;
@@ -396,7 +450,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float
                            TriggerQuery triggers) {
     const Vector3 d = Math::Normalized(direction);
     if (d == Math::Zero || !(maxDistance > 0)) return false;
-    impl_->SyncAll();
+    impl_->SyncMoved();
     const float length = std::min(maxDistance, QueryFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     const QueryFilter filter{
@@ -415,7 +469,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
                               LayerMask mask, TriggerQuery triggers) {
     const Vector3 d = Math::Normalized(direction);
     if (d == Math::Zero || !(maxDistance > 0)) return false;
-    impl_->SyncAll();
+    impl_->SyncMoved();
     const float length = std::min(maxDistance, QueryFar);
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
@@ -603,7 +657,7 @@ void RigidBody::Refresh() {
 void PhysicsWorld::Step(float seconds) {
     Impl& w = *impl_;
     w.world.setGravity(ToBt(gravity));
-    w.SyncAll();
+    w.SyncMoved();
     if (w.bodiesChanged) {
         w.LinkJoints();
         w.bodiesChanged = false;
@@ -628,7 +682,7 @@ void PhysicsWorld::Step(float seconds) {
             b->body->Object().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         }
         for (auto& b : w.bodies) b->poseVersion = b->body->Object().PoseVersion();
-        w.SyncAll();
+        w.SyncMoved();
     }
 
     // Trigger pairs: every collider overlapping an enabled trigger, the layer matrix applied.
@@ -681,7 +735,7 @@ void PhysicsWorld::Step(float seconds) {
 
 std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vector3 motion, bool& grounded) {
     Impl& w = *impl_;
-    w.SyncAll();
+    w.SyncMoved();
     SceneObject& o = controller.Object();
     const Collider::Dimensions d = controller.WorldDimensions();
     const float radius = std::max(d.radius, 1e-3f);

@@ -72,18 +72,18 @@ void Application::Step() {
     fixedBacklog_ += time.delta;
     for (int steps = 0; fixedBacklog_ >= FrameTime::FixedStep - 1e-7 && steps < MaxFixedStepsPerFrame; ++steps) {
         time.inFixedStep = true;
-        ForEachLive([](Component& c) { c.OnFixedFrame(); });
+        ForEachLive(Component::NoFixedFrame, [](Component& c) { c.OnFixedFrame(); });
         raise(FramePhase::FixedStep);
         time.inFixedStep = false;
         fixedBacklog_ -= FrameTime::FixedStep;
     }
     fixedBacklog_ = std::min(fixedBacklog_, static_cast<double>(FrameTime::FixedStep));
 
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachLive(Component::NoFrame, [](Component& c) { c.OnFrame(); });
     routines_.ResumeFrame(time.time, time.realTime, time.frameCount);
     Extension<TweenRunner>().Step(time.delta, time.unscaledDelta);
     raise(FramePhase::Animation);
-    ForEachLive([](Component& c) { c.OnLateFrame(); });
+    ForEachLive(Component::NoLateFrame, [](Component& c) { c.OnLateFrame(); });
     raise(FramePhase::Rigs);
     raise(FramePhase::Draw);
     routines_.ResumeEndOfFrame(time.frameCount);
@@ -103,10 +103,11 @@ void Application::Guard(Component& component, const char* step, F&& call) {
 }
 
 template <class F>
-void Application::ForEachLive(F&& step) {
+void Application::ForEachLive(std::uint8_t empty, F&& step) {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
+        if (c->emptySteps_ & empty) continue;
         if (!c->IsAlive() || !c->live_ || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
         Guard(*c, "a frame step", [&] { step(*c); });
     }

@@ -136,8 +136,9 @@ private:
     void RunPosted();
     template <class F>
     void Guard(Component& component, const char* step, F&& call);
+    /// Runs the step on each live component, passing over those known to leave it empty (`empty`).
     template <class F>
-    void ForEachLive(F&& step);
+    void ForEachLive(std::uint8_t empty, F&& step);
     void Visit(SceneObject& object, const std::function<void(SceneObject&)>& visit, bool includeInactive);
 
     std::vector<SceneDefinition> buildList_;

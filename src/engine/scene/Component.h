@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,12 @@ protected:
     virtual void OnEnable() {}
     /// Once, before the first frame step; always before any other per-frame step.
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // The frame steps. Each of these three, left as it is here, tells the frame to pass over this
+    // component at that step from then on.
+    virtual void OnFrame() { emptySteps_ |= NoFrame; }
     /// Each fixed step of 0.02 s of game time, before the physics step.
-    virtual void OnFixedFrame() {}
-    virtual void OnLateFrame() {}
+    virtual void OnFixedFrame() { emptySteps_ |= NoFixedFrame; }
+    virtual void OnLateFrame() { emptySteps_ |= NoLateFrame; }
     virtual void OnDisable() {}
     /// Once, when destroyed, if it was ever created.
     virtual void OnDestroy() {}
@@ -67,4 +70,6 @@ private:
     bool live_ = false;  ///< its enable step has run and its disable step has not
     bool started_ = false;
     bool destroying_ = false;
+    enum : std::uint8_t { NoFrame = 1, NoFixedFrame = 2, NoLateFrame = 4 };
+    std::uint8_t emptySteps_ = 0;  ///< the frame steps this component's class leaves empty
 };

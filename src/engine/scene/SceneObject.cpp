@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/scene/Application.h"
 
@@ -14,6 +15,11 @@ SceneObject::~SceneObject() {
     // Components go before children, as they went in; each ends its life in its destructor.
     components_.clear();
     children_.clear();
+}
+
+void SceneObject::SetLayer(int layer) {
+    layer_ = layer;
+    if (placeWatcher_) std::exchange(placeWatcher_, nullptr)->Moved(*this);
 }
 
 bool SceneObject::ActiveInHierarchy() const {
@@ -135,9 +141,13 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 // Transform.
 
 void SceneObject::MarkPoseChanged() {
-    // Called for every move of every object: it walks the tree in place, with no list of its own.
+    // Called for every move of every object: it walks the tree in place, with no list of its own. A pose
+    // still to be worked out has not been read since it last changed, and neither has any pose below it:
+    // none of them needs a new mark.
+    if (worldDirty_) return;
     worldDirty_ = true;
     ++poseVersion_;
+    if (placeWatcher_) std::exchange(placeWatcher_, nullptr)->Moved(*this);
     for (SceneObject* c : childList_) c->MarkPoseChanged();
 }
 
@@ -156,7 +166,10 @@ const Matrix4& SceneObject::LocalToWorld() const {
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-std::uint64_t SceneObject::PoseVersion() const { return poseVersion_; }
+std::uint64_t SceneObject::PoseVersion() const {
+    UpdateWorld();  // a later move marks the pose anew
+    return poseVersion_;
+}
 
 void SceneObject::SetLocalPosition(Vector3 position) {
     localPosition_ = position;

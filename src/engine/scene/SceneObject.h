@@ -11,6 +11,16 @@
 
 class Scene;
 class Application;
+class SceneObject;
+
+/// Mirrors where some objects are, their world poses and layers (the physics world, for its colliders), and
+/// hears when one of them moves.
+class PlaceWatcher {
+public:
+    virtual ~PlaceWatcher() = default;
+    /// `object`'s world pose or layer changed for the first time since this watcher asked to hear of it.
+    virtual void Moved(SceneObject& object) = 0;
+};
 
 /// An object of a scene: a name, tag, layer and active switch, a place in the hierarchy with its
 /// transform, and its components.
@@ -24,7 +34,7 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;
@@ -76,8 +86,12 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;
-    /// Counts every change of this object's world pose, for those that mirror it (physics, drawing).
+    /// Grows with changes of this object's world pose, for those that mirror it: it differs from a value read
+    /// earlier once the pose has changed since.
     std::uint64_t PoseVersion() const;
+    /// `watcher` hears of the next change of this object's world pose (that of a parent included) or layer,
+    /// once; nullptr cancels. One watcher at a time.
+    void WatchNextMove(PlaceWatcher* watcher) { placeWatcher_ = watcher; }
 
     // Components.
     template <class T, class... Args>
@@ -162,6 +176,7 @@ private:
     mutable Matrix4 world_{1};
     mutable bool worldDirty_ = true;
     std::uint64_t poseVersion_ = 0;
+    PlaceWatcher* placeWatcher_ = nullptr;
 };
 
 template <class T>

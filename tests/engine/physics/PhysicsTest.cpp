@@ -72,6 +72,52 @@ TEST_F(PhysicsTest, OverlapsReportShapesInCreationOrderWithMasksAndTriggers) {
     EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 1.9f}, {0.1f, 0.1f, 2}, Math::Euler(0, 90, 0))), (List{"Pillar"}));
 }
 
+// Queries sync only the colliders whose objects moved since the last one: each way of moving must count.
+TEST_F(PhysicsTest, AQueryFindsEachColliderWhereItsLastMoveLeftIt) {
+    auto at = [](Vector3 p) { return Names(Physics::OverlapSphere(p, 0.1f)); };
+    SceneObject& cart = t->CreateObject("Cart");
+    SceneObject& rider = Ball("Rider", {0, 0, 0}, 0.5f);
+    rider.SetParent(&cart);
+    SceneObject& pair = Box("Pair", {10, 0, 0}, {1, 1, 1});
+    pair.AddComponent<SphereCollider>().SetIsTrigger(true);
+    SceneObject& lamp = Ball("Lamp", {20, 0, 0}, 0.5f);
+    ASSERT_EQ(at({0, 0, 0}), (List{"Rider"}));
+
+    cart.SetPosition({0, 0, 3});  // carried by its parent
+    EXPECT_EQ(at({0, 0, 3}), (List{"Rider"}));
+    EXPECT_TRUE(at({0, 0, 0}).empty());
+    cart.SetPosition({0, 0, 4});  // again after a query, then twice before the next
+    cart.SetPosition({0, 0, 5});
+    EXPECT_EQ(at({0, 0, 5}), (List{"Rider"}));
+
+    pair.SetPosition({10, 0, 3});  // both colliders of one object
+    EXPECT_EQ(at({10, 0, 3}), (List{"Pair", "Pair"}));
+    pair.SetLocalScale({6, 6, 6});
+    EXPECT_EQ(at({10, 0, 5.5f}), (List{"Pair", "Pair"}));
+
+    // Moved and then switched off before any query: found nowhere; on again, found where it now is.
+    auto* light = lamp.GetComponent<Collider>();
+    lamp.SetPosition({20, 0, 3});
+    light->SetEnabled(false);
+    EXPECT_TRUE(at({20, 0, 3}).empty());
+    lamp.SetPosition({20, 0, 6});
+    EXPECT_TRUE(at({20, 0, 6}).empty());
+    light->SetEnabled(true);
+    EXPECT_EQ(at({20, 0, 6}), (List{"Lamp"}));
+    lamp.SetPosition({20, 0, 7});
+    EXPECT_EQ(at({20, 0, 7}), (List{"Lamp"}));
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({20, 5, 7}, Math::Down, hit, 10));
+    EXPECT_EQ(hit.collider, light);
+
+    // A new layer and a switch to a trigger count at once too.
+    lamp.SetLayer(4);
+    EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, Layers::Bit(0))).empty());
+    EXPECT_EQ(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, Layers::Bit(4))), (List{"Lamp"}));
+    light->SetIsTrigger(true);
+    EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, AllLayers, TriggerQuery::Ignore)).empty());
+}
+
 TEST_F(PhysicsTest, BufferedOverlapFillsAtMostTheBuffer) {
     for (int i = 0; i < 12; ++i) Ball("Crate", {0.1f * static_cast<float>(i), 0, 0}, 0.5f);
     std::array<Collider*, 10> buffer{};

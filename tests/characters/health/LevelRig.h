@@ -272,8 +272,7 @@ public:
             });
             return n.StartHost() && n.LoadScene("Level 1");
         });
-        for (std::size_t i = 1; i < apps.size(); ++i)
-            Join(*apps[i]);
+        for (std::size_t i = 1; i < apps.size(); ++i) Join(*apps[i]);
         RunFor(1);
         return host;
     }

@@ -88,8 +88,7 @@ public:
         TestApp& host = Add();
         for (int i = 0; i < clients; ++i) Add();
         Net(host, [](NetworkController& n) { return n.StartHost() && n.LoadScene("Level 1"); });
-        for (std::size_t i = 1; i < apps.size(); ++i)
-            Join(*apps[i]);
+        for (std::size_t i = 1; i < apps.size(); ++i) Join(*apps[i]);
         RunFor(1);
         return host;
     }

@@ -93,8 +93,7 @@ TEST(Sync, PosesFollowTheOwnerSmoothlyAndAnimatorParametersAndTriggersReachEvery
     TestApp& other = rig.Add(Scenes());
     TestApp& late = rig.Add(Scenes());
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
-    for (TestApp* c : {&owner, &other})
-        ASSERT_TRUE(rig.Join(*c));
+    for (TestApp* c : {&owner, &other}) ASSERT_TRUE(rig.Join(*c));
     rig.RunFor(1);
     const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
     host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });
@@ -215,8 +214,7 @@ TEST(Sync, PosesFromACopyThatIsNotTheAuthorityGoNoFurther) {
     TestApp& owner = rig.Add(Scenes());
     TestApp& other = rig.Add(Scenes());
     ASSERT_TRUE(NetRig::Net(host, [](NetworkController& n) { return n.StartHost(); }));
-    for (TestApp* c : {&owner, &other})
-        ASSERT_TRUE(rig.Join(*c));
+    for (TestApp* c : {&owner, &other}) ASSERT_TRUE(rig.Join(*c));
     rig.RunFor(1);
     const ClientId id = NetRig::Net(owner, [](NetworkController& n) { return n.LocalClientId(); });
     host.In([&] { Instantiate(Mover()).GetComponent<NetworkedObject>()->SpawnAsPlayerObject(id, false); });

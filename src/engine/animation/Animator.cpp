@@ -256,6 +256,19 @@ void Animator::Bind() {
                 for (const auto& t : clip->Rotations()) indices.push_back(indexOf(t.path, Binding::Rotation, {}));
                 for (const auto& t : clip->Values()) indices.push_back(indexOf(t.path, Binding::Value, t.property));
             }
+    // Which bindings each layer may move: those of the bones under its mask's roots, or all without a mask.
+    inMask_.clear();
+    for (const auto& layer : controller_->Layers()) {
+        std::vector<char>& inside = inMask_.emplace_back(bindings_.size(), 1);
+        if (layer.mask.empty()) continue;
+        for (std::size_t b = 0; b < bindings_.size(); ++b) {
+            const std::string& path = bindings_[b].path;
+            inside[b] = std::any_of(layer.mask.begin(), layer.mask.end(), [&](const std::string& root) {
+                return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                                        path[root.size()] == '/');
+            });
+        }
+    }
     bound_ = true;
 }
 
@@ -418,18 +431,11 @@ void Animator::Advance(float seconds) {
                 }
             }
         }
-        const auto& mask = controller_->Layers()[static_cast<std::size_t>(i)].mask;
+        const std::vector<char>& inMask = inMask_[static_cast<std::size_t>(i)];
         for (std::size_t b = 0; b < bindings_.size(); ++b) {
             Mix& m = bindings_[b].layer;
             if (m.weight <= 0) continue;
-            if (!mask.empty()) {
-                const std::string& path = bindings_[b].path;
-                const bool inside = std::any_of(mask.begin(), mask.end(), [&](const std::string& root) {
-                    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                                            path[root.size()] == '/');
-                });
-                if (!inside) continue;
-            }
+            if (!inMask[b]) continue;
             // A value that only some of the layer's playing states animate (a fade from a state that leaves
             // it alone) comes in by their share, over what lies below.
             const float weight = layerWeight * std::min(m.weight, 1.0f);

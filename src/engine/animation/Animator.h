@@ -126,6 +126,8 @@ private:
     std::vector<Binding> bindings_;
     /// For each clip, the binding of each of its tracks: positions, then rotations, then values.
     std::unordered_map<const AnimationClip*, std::vector<std::size_t>> tracks_;
+    /// For each layer, whether its mask lets it move each binding.
+    std::vector<std::vector<char>> inMask_;
     bool bound_ = false;
     int generation_ = 0;  ///< counts controller changes, which an event handler may make
     float speed_ = 1;

@@ -105,6 +105,9 @@ struct BodyProxy {
     std::uint64_t poseVersion = 0;
     int depth = 0;
     bool resting = false;  ///< asleep, its pose written once more since it fell asleep
+    bool collides = false;  ///< has a collider of its own; without one it touches nothing
+    bool placed = false;    ///< put where its transform says since the last step
+    bool coasting = false;  ///< moved by its joint group, outside the simulation
 };
 
 struct PhysicsWorld::Impl : PlaceWatcher {
@@ -149,6 +152,21 @@ struct PhysicsWorld::Impl : PlaceWatcher {
         std::unique_ptr<btTypedConstraint> constraint;
     };
     std::vector<JointLink> joints;
+    /// Bodies held together by joints that touch nothing and are held to nothing else. Such a group moving as
+    /// one (a ragdoll that has lost its colliders, falling through the floor) keeps its shape by itself: its
+    /// joints carry no load. While it coasts, it leaves the simulation and falls by itself; it comes back
+    /// as soon as its bodies part (a push on one of them) or one is put somewhere.
+    struct JointGroup {
+        std::vector<BodyProxy*> bodies;
+        std::vector<btTypedConstraint*> joints;
+        bool coasting = false;
+    };
+    std::vector<JointGroup> groups;
+    void GroupJoints();
+    /// Which groups coast in the coming step.
+    void Coast();
+    /// Moves the coasting groups by a step.
+    void Glide(float seconds);
 
     struct PairKey {
         std::uint64_t a, b;
@@ -501,6 +519,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         b.shapes.push_back(std::move(shape));
     }
     const bool collides = !b.shapes.empty();
+    b.collides = collides;
+    b.coasting = false;
     if (!collides) {
         // A body without a collider still falls and swings on its joints, as a small ball that touches nothing.
         auto shape = std::make_unique<btSphereShape>(0.05f);
@@ -644,6 +664,105 @@ void PhysicsWorld::Impl::LinkJoints() {
     }
 }
 
+void PhysicsWorld::Impl::GroupJoints() {
+    // Everything comes back into the solve; the next step decides again which groups coast.
+    for (JointLink& link : joints) link.constraint->setEnabled(true);
+    for (auto& b : bodies)
+        if (b->coasting) {
+            b->coasting = false;
+            b->rigid->forceActivationState(ACTIVE_TAG);
+        }
+    groups.clear();
+    std::unordered_map<const BodyProxy*, std::size_t> index;
+    for (std::size_t i = 0; i < bodies.size(); ++i) index[bodies[i].get()] = i;
+    std::vector<std::size_t> parent(bodies.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto root = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<char> held(bodies.size(), 0);  // by a joint to the world, or touching something
+    for (std::size_t i = 0; i < bodies.size(); ++i) held[i] = bodies[i]->collides;
+    for (const JointLink& link : joints) {
+        const std::size_t a = index.at(link.a);
+        if (!link.b) {
+            held[a] = 1;
+            continue;
+        }
+        parent[root(a)] = root(index.at(link.b));
+    }
+    std::unordered_map<std::size_t, std::size_t> groupOf;  // by root
+    std::vector<char> groupHeld;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const auto [it, added] = groupOf.try_emplace(root(i), groups.size());
+        if (added) {
+            groups.emplace_back();
+            groupHeld.push_back(0);
+        }
+        groups[it->second].bodies.push_back(bodies[i].get());
+        groupHeld[it->second] |= held[i];
+    }
+    for (const JointLink& link : joints)
+        groups[groupOf.at(root(index.at(link.a)))].joints.push_back(link.constraint.get());
+    std::vector<JointGroup> free;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        if (!groupHeld[g] && !groups[g].joints.empty()) free.push_back(std::move(groups[g]));
+    groups = std::move(free);
+}
+
+void PhysicsWorld::Impl::Coast() {
+    constexpr btScalar Turn = 0.05f;   // radians a second
+    constexpr btScalar Drift = 0.02f;  // metres a second between a body and the group
+    for (JointGroup& g : groups) {
+        btVector3 momentum(0, 0, 0);
+        btScalar mass = 0;
+        for (const BodyProxy* b : g.bodies) {
+            const btScalar m = 1 / b->rigid->getInvMass();
+            momentum += b->rigid->getLinearVelocity() * m;
+            mass += m;
+        }
+        const btVector3 mean = momentum / mass;
+        const btRigidBody& first = *g.bodies.front()->rigid;
+        bool asOne = true;
+        for (BodyProxy* b : g.bodies) {
+            asOne = asOne && !b->placed && b->rigid->getGravity() == first.getGravity() &&
+                    b->rigid->getLinearDamping() == first.getLinearDamping() &&
+                    b->rigid->getAngularVelocity().length2() < Turn * Turn &&
+                    (b->rigid->getLinearVelocity() - mean).length2() < Drift * Drift;
+            b->placed = false;
+        }
+        if (asOne == g.coasting) continue;
+        g.coasting = asOne;
+        for (btTypedConstraint* joint : g.joints) joint->setEnabled(!asOne);
+        for (BodyProxy* b : g.bodies) {
+            b->coasting = asOne;
+            if (!asOne) {
+                b->rigid->forceActivationState(ACTIVE_TAG);
+                continue;
+            }
+            // From here each body keeps the group's motion exactly, and so its place in the group.
+            b->rigid->setLinearVelocity(mean);
+            b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+            b->rigid->forceActivationState(DISABLE_SIMULATION);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Glide(float seconds) {
+    for (const JointGroup& g : groups) {
+        if (!g.coasting) continue;
+        for (BodyProxy* b : g.bodies) {
+            btRigidBody& rigid = *b->rigid;
+            const btVector3 velocity = (rigid.getLinearVelocity() + rigid.getGravity() * seconds) *
+                                       btPow(1 - rigid.getLinearDamping(), seconds);
+            btTransform pose = rigid.getWorldTransform();
+            pose.getOrigin() += velocity * seconds;
+            rigid.setWorldTransform(pose);
+            rigid.setLinearVelocity(velocity);
+        }
+    }
+}
+
 void RigidBody::Refresh() {
     if (!proxy_) return;
     PhysicsWorld& world = PhysicsWorld::Current();
@@ -660,6 +779,7 @@ void PhysicsWorld::Step(float seconds) {
     w.SyncMoved();
     if (w.bodiesChanged) {
         w.LinkJoints();
+        w.GroupJoints();
         w.bodiesChanged = false;
     }
     for (auto& b : w.bodies) {
@@ -669,13 +789,16 @@ void PhysicsWorld::Step(float seconds) {
             // Moved by its transform: the body goes where it was put.
             b->rigid->setWorldTransform(Pose(o.Position(), o.Rotation()) * b->centre);
             b->rigid->activate(true);
+            b->placed = true;
         }
     }
+    w.Coast();
     if (!w.bodies.empty()) {
         w.world.stepSimulation(seconds, 0, seconds);
+        w.Glide(seconds);
         for (auto& b : w.bodies) {
             // A body at rest stays where its last step left it.
-            const bool resting = !b->rigid->isActive();
+            const bool resting = !b->rigid->isActive() && !b->coasting;
             if (resting && b->resting) continue;
             b->resting = resting;
             const btTransform t = b->rigid->getWorldTransform() * b->centre.inverse();

@@ -315,6 +315,43 @@ TEST_F(PhysicsTest, JointsHoldBodiesTogetherAsTheyFall) {
     EXPECT_GT(upper.Position().y, 0);
 }
 
+TEST_F(PhysicsTest, AJointedGroupThatTouchesNothingFallsAsOneUntilItIsPushed) {
+    Floor();
+    // Two limbs without colliders, hung one below the other, dropped from rest.
+    SceneObject& upper = Box("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});
+    SceneObject& lower = Box("Lower", {0, 4, 0}, {0.3f, 1, 0.3f});
+    lower.SetParent(&upper);
+    auto& a = upper.AddComponent<RigidBody>();
+    auto& b = lower.AddComponent<RigidBody>();
+    auto& joint = lower.AddComponent<Joint>();
+    joint.connectedBody = &a;
+    joint.anchor = {0, 0.5f, 0};
+    for (SceneObject* o : {&upper, &lower}) o->GetComponent<Collider>()->SetEnabled(false);
+    a.SetIsKinematic(false);
+    b.SetIsKinematic(false);
+    auto hingeGap = [&] {
+        return Math::Distance(lower.TransformPoint({0, 0.5f, 0}), upper.TransformPoint({0, -0.5f, 0}));
+    };
+
+    t.RunFor(1, 0.02);
+    // Through the floor, as a free body falls, and in its shape.
+    EXPECT_NEAR(upper.Position().y, 5 - 0.5f * 9.81f, 0.3f);
+    EXPECT_NEAR(lower.Position().y - upper.Position().y, -1, 1e-3f);
+    EXPECT_NEAR(lower.Position().x, 0, 1e-4f);
+    EXPECT_NEAR(a.Velocity().y, b.Velocity().y, 1e-4f);
+
+    // A limb put out of place by its transform is drawn back by the joint.
+    lower.SetPosition(lower.Position() + Vector3{0.3f, 0, 0});
+    t.RunFor(0.5, 0.02);
+    EXPECT_LT(hingeGap(), 0.05f);
+
+    // A push on the lower limb drags the upper one along on the joint.
+    b.AddImpulse({3, 0, 0});
+    t.RunFor(0.5, 0.02);
+    EXPECT_LT(hingeGap(), 0.05f);
+    EXPECT_GT(upper.Position().x, 0.05f);
+}
+
 struct ControllerTest : PhysicsTest {
     CharacterController* controller = nullptr;
     SceneObject* player = nullptr;

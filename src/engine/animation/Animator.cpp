@@ -148,8 +148,12 @@ const AnimatorController::State& Animator::StateOf(int layer, int state) const {
 Animator::MotionSet Animator::Motions(int layer, int state) const {
     MotionSet out;
     const auto& s = StateOf(layer, state);
+    auto tracks = [&](std::size_t motion) {
+        return bound_ ? motionTracks_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)][motion]
+                      : nullptr;
+    };
     if (s.motions.size() == 1) {
-        if (s.motions[0].second) out.emplace_back(s.motions[0].second.get(), 1.0f);
+        if (s.motions[0].second) out.emplace_back(s.motions[0].second.get(), 1.0f, tracks(0));
         return out;
     }
     if (s.motions.empty()) return out;
@@ -157,18 +161,18 @@ Animator::MotionSet Animator::Motions(int layer, int state) const {
     const auto& motions = s.motions;
     const float v = ParameterValue(s.blendParameter);
     if (v <= motions.front().first) {
-        out.emplace_back(motions.front().second.get(), 1.0f);
+        out.emplace_back(motions.front().second.get(), 1.0f, tracks(0));
         return out;
     }
     if (v >= motions.back().first) {
-        out.emplace_back(motions.back().second.get(), 1.0f);
+        out.emplace_back(motions.back().second.get(), 1.0f, tracks(motions.size() - 1));
         return out;
     }
     for (std::size_t i = 1; i < motions.size(); ++i) {
         if (v > motions[i].first) continue;
         const float f = Math::InverseLerp(motions[i - 1].first, motions[i].first, v);
-        out.emplace_back(motions[i - 1].second.get(), 1 - f);
-        out.emplace_back(motions[i].second.get(), f);
+        out.emplace_back(motions[i - 1].second.get(), 1 - f, tracks(i - 1));
+        out.emplace_back(motions[i].second.get(), f, tracks(i));
         break;
     }
     return out;
@@ -176,7 +180,7 @@ Animator::MotionSet Animator::Motions(int layer, int state) const {
 
 float Animator::StateLength(int layer, int state) const {
     float length = 0;
-    for (auto& [clip, w] : Motions(layer, state)) length += clip->Length() * w;
+    for (auto& [clip, w, tracks] : Motions(layer, state)) length += clip->Length() * w;
     return length;
 }
 
@@ -188,10 +192,19 @@ AnimationStateInfo Animator::Info(int layer, const Playing& playing) const {
     info.nameHash = s.hash;
     info.length = StateLength(layer, playing.state);
     info.normalizedTime = playing.time;
-    info.speed = s.speed * (s.speedParameter ? ParameterValue(s.speedParameter) : 1.0f);
-    const auto motions = Motions(layer, playing.state);
-    info.loop = !motions.empty() && motions.items[0].first->IsLooping();
+    info.speed = StateSpeed(layer, playing.state);
+    info.loop = StateLoops(layer, playing.state);
     return info;
+}
+
+float Animator::StateSpeed(int layer, int state) const {
+    const auto& s = StateOf(layer, state);
+    return s.speed * (s.speedParameter ? ParameterValue(s.speedParameter) : 1.0f);
+}
+
+bool Animator::StateLoops(int layer, int state) const {
+    const auto motions = Motions(layer, state);
+    return !motions.empty() && motions.items[0].first->IsLooping();
 }
 
 AnimationStateInfo Animator::CurrentState(int layer) const {
@@ -256,6 +269,15 @@ void Animator::Bind() {
                 for (const auto& t : clip->Rotations()) indices.push_back(indexOf(t.path, Binding::Rotation, {}));
                 for (const auto& t : clip->Values()) indices.push_back(indexOf(t.path, Binding::Value, t.property));
             }
+    motionTracks_.clear();
+    for (const auto& layer : controller_->Layers()) {
+        auto& states = motionTracks_.emplace_back();
+        for (const auto& state : layer.states) {
+            auto& motions = states.emplace_back();
+            for (const auto& [threshold, clip] : state.motions)
+                motions.push_back(clip ? &tracks_.at(clip.get()) : nullptr);
+        }
+    }
     // Which bindings each layer may move: those of the bones under its mask's roots, or all without a mask.
     inMask_.clear();
     for (const auto& layer : controller_->Layers()) {
@@ -281,7 +303,7 @@ void Animator::StartTransitions(int layer) {
         if (t.from != -1 && t.from != l.current.state) return false;
         if (t.exitTime >= 0) {
             // A looping state below an exit time of 1 may leave in that part of every pass.
-            const bool loops = Info(layer, l.current).loop;
+            const bool loops = StateLoops(layer, l.current.state);
             const float at = loops && t.exitTime < 1 ? Fraction(l.current.time) : l.current.time;
             if (at < t.exitTime) return false;
         }
@@ -323,9 +345,8 @@ void Animator::StartTransitions(int layer) {
 void Animator::AdvanceState(int layer, Playing& playing, float seconds) {
     playing.previous = playing.time;
     const float length = StateLength(layer, playing.state);
-    const AnimationStateInfo info = Info(layer, playing);
     if (length > 0)
-        playing.time += seconds * info.speed / length;
+        playing.time += seconds * StateSpeed(layer, playing.state) / length;
     else
         playing.time = 1;
 }
@@ -381,11 +402,11 @@ void Animator::Advance(float seconds) {
         for (auto [state, stateWeight] : playing) {
             if (stateWeight <= 0 || state->state < 0) continue;
             if (state == &l.next && !l.inTransition) continue;
-            for (auto [clip, motionWeight] : Motions(i, state->state)) {
+            for (auto [clip, motionWeight, tracks] : Motions(i, state->state)) {
                 const float w = stateWeight * motionWeight;
                 if (w <= 0) continue;
                 const float t = ClipTime(*clip, state->time);
-                const std::vector<std::size_t>& indices = tracks_.at(clip);
+                const std::vector<std::size_t>& indices = *tracks;
                 std::size_t track = 0;
                 const bool root = clip->HasRootMotion();
                 for (const auto& positions : clip->Positions()) {
@@ -499,11 +520,20 @@ void Animator::Advance(float seconds) {
     if (applyRootMotion && (rootMove != Math::Zero || rootTurn != Math::Identity)) {
         SceneObject& o = Object();
         const Vector3 worldMove = o.Rotation() * (rootMove * o.LossyScale());
-        for (auto& c : o.Components())
-            if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get()); receiver && c->IsActiveAndEnabled()) {
-                receiver->OnRootMotion(worldMove, rootTurn);
-                return;
-            }
+        if (Component* held = rootComponent_.Get(); !held || !held->IsActiveAndEnabled()) {
+            rootComponent_ = nullptr;
+            rootReceiver_ = nullptr;
+            for (auto& c : o.Components())
+                if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get()); receiver && c->IsActiveAndEnabled()) {
+                    rootComponent_ = c.get();
+                    rootReceiver_ = receiver;
+                    break;
+                }
+        }
+        if (rootReceiver_) {
+            rootReceiver_->OnRootMotion(worldMove, rootTurn);
+            return;
+        }
         o.SetPositionAndRotation(o.Position() + worldMove, o.Rotation() * rootTurn);
     }
 }

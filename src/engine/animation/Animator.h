@@ -105,10 +105,13 @@ private:
     void AdvanceState(int layer, Playing& playing, float seconds);
     void FireEvents(int layer, Playing playing);
     float StateLength(int layer, int state) const;
+    float StateSpeed(int layer, int state) const;  ///< with its multiplier
+    bool StateLoops(int layer, int state) const;
     /// The one or two motions of a state that play now, with their blend weights.
     struct Motion {
         const AnimationClip* first;
         float second;
+        const std::vector<std::size_t>* tracks;  ///< the binding of each of the clip's tracks, once bound
     };
     struct MotionSet {
         Motion items[2];
@@ -116,7 +119,9 @@ private:
         const Motion* begin() const { return items; }
         const Motion* end() const { return items + count; }
         bool empty() const { return count == 0; }
-        void emplace_back(const AnimationClip* clip, float weight) { items[count++] = {clip, weight}; }
+        void emplace_back(const AnimationClip* clip, float weight, const std::vector<std::size_t>* tracks) {
+            items[count++] = {clip, weight, tracks};
+        }
     };
     MotionSet Motions(int layer, int state) const;
 
@@ -126,6 +131,11 @@ private:
     std::vector<Binding> bindings_;
     /// For each clip, the binding of each of its tracks: positions, then rotations, then values.
     std::unordered_map<const AnimationClip*, std::vector<std::size_t>> tracks_;
+    /// Those of each motion of each state of each layer, so that a frame looks nothing up.
+    std::vector<std::vector<std::vector<const std::vector<std::size_t>*>>> motionTracks_;
+    /// The component that takes this animator's root motion, once found, and it as a receiver.
+    Ref<Component> rootComponent_;
+    RootMotionReceiver* rootReceiver_ = nullptr;
     /// For each layer, whether its mask lets it move each binding.
     std::vector<std::vector<char>> inMask_;
     bool bound_ = false;

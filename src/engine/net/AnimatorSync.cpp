@@ -20,18 +20,22 @@ public:
     explicit EngineAnimatorParameters(::Animator& animator) : animator_(&animator) {}
     const ::Animator* Target() const { return animator_; }
 
-    std::vector<Parameter> Parameters() const override {
-        std::vector<Parameter> all;
-        if (!animator_->Controller()) return all;
-        for (const auto& p : animator_->Controller()->Parameters()) {
+    const std::vector<Parameter>& Parameters() const override {
+        // Listed again only when the animator plays another controller.
+        const AnimatorController* controller = animator_->Controller().get();
+        if (controller == listed_ && controller) return all_;
+        listed_ = controller;
+        all_.clear();
+        if (!controller) return all_;
+        for (const auto& p : controller->Parameters()) {
             switch (p.type) {
-                case AnimatorController::ParameterType::Bool: all.push_back({p.name, Kind::Bool}); break;
-                case AnimatorController::ParameterType::Int: all.push_back({p.name, Kind::Int}); break;
-                case AnimatorController::ParameterType::Float: all.push_back({p.name, Kind::Float}); break;
-                case AnimatorController::ParameterType::Trigger: all.push_back({p.name, Kind::Trigger}); break;
+                case AnimatorController::ParameterType::Bool: all_.push_back({p.name, Kind::Bool}); break;
+                case AnimatorController::ParameterType::Int: all_.push_back({p.name, Kind::Int}); break;
+                case AnimatorController::ParameterType::Float: all_.push_back({p.name, Kind::Float}); break;
+                case AnimatorController::ParameterType::Trigger: all_.push_back({p.name, Kind::Trigger}); break;
             }
         }
-        return all;
+        return all_;
     }
     bool GetBool(const std::string& name) const override { return animator_->GetBool(name); }
     void SetBool(const std::string& name, bool value) override { animator_->SetBool(name, value); }
@@ -43,6 +47,8 @@ public:
 
 private:
     ::Animator* animator_;
+    mutable const AnimatorController* listed_ = nullptr;
+    mutable std::vector<Parameter> all_;
 };
 
 }  // namespace
@@ -51,15 +57,22 @@ AnimatorSync::AnimatorSync() = default;
 AnimatorSync::~AnimatorSync() = default;
 
 AnimatorParameters* AnimatorSync::Animator() const {
-    if (auto* own = Object().GetComponent<AnimatorParameters>()) return own;
+    if (found_) return parameters_;
+    parameters_ = nullptr;
+    for (const auto& c : Object().Components())
+        if (auto* own = dynamic_cast<AnimatorParameters*>(c.get())) {
+            found_ = c.get();
+            return parameters_ = own;
+        }
     ::Animator* engine = Object().GetComponent<::Animator>();
     if (!engine) return nullptr;
+    found_ = engine;
     auto* adapter = static_cast<EngineAnimatorParameters*>(adapter_.get());
     if (!adapter || adapter->Target() != engine) {
         adapter_ = std::make_unique<EngineAnimatorParameters>(*engine);
         adapter = static_cast<EngineAnimatorParameters*>(adapter_.get());
     }
-    return adapter;
+    return parameters_ = adapter;
 }
 
 bool AnimatorSync::IsAuthority() const { return IsServerAuthoritative() ? IsServer() : IsOwner(); }
@@ -83,7 +96,8 @@ bool AnimatorSync::State::ReadAll(Reader& in) {
 
 std::uint64_t AnimatorSync::WriteParameters(::Writer& out, bool changedOnly) {
     AnimatorParameters* animator = Animator();
-    const auto parameters = animator ? animator->Parameters() : std::vector<AnimatorParameters::Parameter>{};
+    static const std::vector<AnimatorParameters::Parameter> none;
+    const auto& parameters = animator ? animator->Parameters() : none;
     const std::size_t count = std::min(parameters.size(), MaxParameters);
     if (changedOnly) sent_.resize(count);
     Writer entries;
@@ -151,7 +165,7 @@ void AnimatorSync::SetTrigger(const std::string& name) {
 bool AnimatorSync::Parse(const std::string& update, std::vector<Entry>& entries) const {
     AnimatorParameters* animator = Animator();
     if (!animator) return true;
-    const auto parameters = animator->Parameters();
+    const auto& parameters = animator->Parameters();
     Reader in(std::span(reinterpret_cast<const std::uint8_t*>(update.data()), update.size()));
     std::uint64_t count = 0;
     if (!in.Packed(count) || count > MaxParameters) return false;
@@ -172,7 +186,7 @@ bool AnimatorSync::Apply(const std::string& update) {
     if (!Parse(update, entries)) return false;
     AnimatorParameters* animator = Animator();
     if (!animator) return true;
-    const auto parameters = animator->Parameters();
+    const auto& parameters = animator->Parameters();
     for (const Entry& e : entries) {
         const auto& p = parameters[e.index];
         if (p.kind == AnimatorParameters::Kind::Bool)

@@ -18,7 +18,7 @@ public:
     };
 
     virtual ~AnimatorParameters() = default;
-    virtual std::vector<Parameter> Parameters() const = 0;
+    virtual const std::vector<Parameter>& Parameters() const = 0;
     virtual bool GetBool(const std::string& name) const = 0;
     virtual void SetBool(const std::string& name, bool value) = 0;
     virtual std::int32_t GetInteger(const std::string& name) const = 0;
@@ -95,5 +95,8 @@ private:
     };
     std::vector<Sent> sent_;
     mutable std::unique_ptr<AnimatorParameters> adapter_;
+    /// The component that the parameters were last found on, and them.
+    mutable Ref<Component> found_;
+    mutable AnimatorParameters* parameters_ = nullptr;
     double lastSent_ = -1;
 };

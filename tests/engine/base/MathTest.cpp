@@ -246,6 +246,17 @@ TEST(Math, QuaternionAnglesAndSteps) {
     EXPECT_TRUE(Near(Math::Rotate(Math::Inverse(q), Math::Rotate(q, {1, 2, 3})), {1, 2, 3}));
 }
 
+TEST(Math, SlerpKeepsAnEvenPaceAtEveryAngle) {
+    const Vector3 axis = Math::Normalized(Vector3{1, 2, 0.5f});
+    const Quaternion from = Math::Euler(10, 20, 30);
+    for (float degrees : {0.5f, 5.0f, 30.0f, 90.0f, 150.0f, 179.0f})
+        for (float t : {0.1f, 0.25f, 0.5f, 0.7f, 0.95f}) {
+            const Quaternion to = Math::AngleAxis(degrees, axis) * from;
+            const Quaternion exact = Math::AngleAxis(degrees * t, axis) * from;
+            EXPECT_LT(Math::Angle(Math::Slerp(from, to, t), exact), 0.06f) << degrees << " degrees at " << t;
+        }
+}
+
 TEST(Math, MatricesScaleThenRotateThenMove) {
     Matrix4 m = Math::TRS({10, 0, 0}, Math::Euler(0, 90, 0), {2, 2, 2});
     EXPECT_TRUE(Near(Math::TransformPoint(m, Math::Forward), {12, 0, 0}));

@@ -14,10 +14,10 @@ class FakeAnimator : public Component, public AnimatorParameters {
 public:
     std::map<std::string, float> values{{"Run", 0}, {"HitIndex", 0}, {"Blend", 0}};
     std::map<std::string, int> fired;
+    std::vector<Parameter> parameters{
+        {"Run", Kind::Bool}, {"HitIndex", Kind::Int}, {"Blend", Kind::Float}, {"GetHit", Kind::Trigger}};
 
-    std::vector<Parameter> Parameters() const override {
-        return {{"Run", Kind::Bool}, {"HitIndex", Kind::Int}, {"Blend", Kind::Float}, {"GetHit", Kind::Trigger}};
-    }
+    const std::vector<Parameter>& Parameters() const override { return parameters; }
     bool GetBool(const std::string& n) const override { return values.at(n) != 0; }
     void SetBool(const std::string& n, bool v) override { values[n] = v ? 1.0f : 0.0f; }
     std::int32_t GetInteger(const std::string& n) const override { return static_cast<std::int32_t>(values.at(n)); }

@@ -1,16 +1,19 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
 
+#include "engine/base/Workers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Application.h"
@@ -78,6 +81,95 @@ struct ColliderObject : btCollisionObject {
     bool trigger = false;
 };
 
+/// A solver for each thread that takes part in a step, made before the world that uses the first.
+struct Solvers {
+    std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> solvers;
+    Solvers() {
+        for (std::size_t t = 0; t < Workers::Shared().Threads(); ++t)
+            solvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+    }
+};
+
+int IslandOf(const btTypedConstraint* joint) {
+    const int a = joint->getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : joint->getRigidBodyB().getIslandTag();
+}
+
+/// The dynamics world that solves its islands side by side. An island (the awake bodies that touch or are
+/// joined, with their contacts and joints) shares no body with another, so each is solved alone, by the
+/// solver of the thread that takes it, and the step comes out exactly as it does one island after another.
+class IslandWorld : private Solvers, public btDiscreteDynamicsWorld {
+public:
+    IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solvers.front().get(), configuration) {}
+
+protected:
+    void solveConstraints(btContactSolverInfo& info) override {
+        m_sortedConstraints.resize(m_constraints.size());
+        for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+        m_sortedConstraints.quickSort(
+            [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(a) < IslandOf(b); });
+        Deal deal(*this);
+        m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &deal);
+        if (used_ < parts_.size() && parts_[used_].bodies.size() > 0) ++used_;
+        auto solve = [&](std::size_t index, std::size_t thread) {
+            Part& p = parts_[index];
+            solvers[thread]->solveGroup(&p.bodies[0], p.bodies.size(), p.manifolds.size() ? &p.manifolds[0] : nullptr,
+                                        p.manifolds.size(), p.joints.size() ? &p.joints[0] : nullptr,
+                                        p.joints.size(), info, m_debugDrawer, getDispatcher());
+        };
+        if (used_ == 1 || share_ == 0)
+            for (std::size_t i = 0; i < used_; ++i) solve(i, 0);
+        else
+            Workers::Shared().Run(used_, solve);
+    }
+
+private:
+    /// Islands that one thread solves together, in one go.
+    struct Part {
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+        btAlignedObjectArray<btTypedConstraint*> joints;
+        int Work() const { return bodies.size() + 2 * manifolds.size() + 4 * joints.size(); }
+    };
+    /// Less work than this (weighed as `Part::Work`) is solved on the calling thread alone.
+    static constexpr int SharedWork = 200;
+
+    /// Deals the awake islands, in island order, into parts of about even work: two a thread, so that one
+    /// long island does not leave the other threads idle.
+    struct Deal : btSimulationIslandManager::IslandCallback {
+        IslandWorld& world;
+        int joint = 0;  // the next of the sorted joints
+        explicit Deal(IslandWorld& w) : world(w) {
+            int work = w.getNumCollisionObjects() + 2 * w.getDispatcher()->getNumManifolds() +
+                       4 * w.m_sortedConstraints.size();
+            w.share_ = work < SharedWork ? 0 : work / static_cast<int>(2 * w.solvers.size()) + 1;
+            w.used_ = 0;
+            for (Part& p : w.parts_) {
+                p.bodies.resize(0);
+                p.manifolds.resize(0);
+                p.joints.resize(0);
+            }
+        }
+        void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
+                           int manifoldCount, int island) override {
+            if (world.used_ == world.parts_.size()) world.parts_.emplace_back();
+            Part& p = world.parts_[world.used_];
+            for (int i = 0; i < bodyCount; ++i) p.bodies.push_back(bodies[i]);
+            for (int i = 0; i < manifoldCount; ++i) p.manifolds.push_back(manifolds[i]);
+            const auto& sorted = world.m_sortedConstraints;
+            while (joint < sorted.size() && IslandOf(sorted[joint]) < island) ++joint;
+            for (; joint < sorted.size() && IslandOf(sorted[joint]) == island; ++joint)
+                p.joints.push_back(sorted[joint]);
+            if (world.share_ > 0 && p.Work() >= world.share_) ++world.used_;
+        }
+    };
+
+    std::deque<Part> parts_;
+    std::size_t used_ = 0;
+    int share_ = 0;  ///< work a part takes before the next starts; 0: all in one
+};
+
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = PooledPairs;
@@ -114,8 +206,7 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     Broadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    IslandWorld world{&dispatcher, &broadphase, &configuration};
 
     struct LayerFilter : btOverlapFilterCallback {
         PhysicsWorld* owner;

@@ -352,6 +352,50 @@ TEST_F(PhysicsTest, AJointedGroupThatTouchesNothingFallsAsOneUntilItIsPushed) {
     EXPECT_GT(upper.Position().x, 0.05f);
 }
 
+TEST(PhysicsIslands, ManyTumblingGroupsComeOutTheSameEveryTime) {
+    // Two hundred jointed pairs thrown onto a floor, each its own island, solved side by side: any part of one
+    // island's solve that leaked into another's, or that depended on which thread took it, would show as a
+    // difference between two runs.
+    auto run = [] {
+        TestApp t;
+        return t.In([&] {
+            SceneObject& floor = t->CreateObject("Floor");
+            floor.SetPosition({0, -1.5f, 0});
+            floor.AddComponent<BoxCollider>().SetSize({200, 3, 200});
+            std::vector<SceneObject*> limbs;
+            for (int i = 0; i < 200; ++i) {
+                const Vector3 at{static_cast<float>(i % 16) * 3, 1.5f + 0.1f * static_cast<float>(i % 5),
+                                 static_cast<float>(i / 16) * 3};
+                SceneObject& upper = t->CreateObject("Upper");
+                upper.SetPosition(at);
+                upper.AddComponent<BoxCollider>().SetSize({0.3f, 1, 0.3f});
+                SceneObject& lower = t->CreateObject("Lower");
+                lower.SetParent(&upper);
+                lower.SetPosition(at - Vector3{0, 1, 0});
+                lower.AddComponent<BoxCollider>().SetSize({0.3f, 1, 0.3f});
+                auto& a = upper.AddComponent<RigidBody>();
+                auto& b = lower.AddComponent<RigidBody>();
+                auto& joint = lower.AddComponent<Joint>();
+                joint.connectedBody = &a;
+                joint.anchor = {0, 0.5f, 0};
+                a.SetIsKinematic(false);
+                b.SetIsKinematic(false);
+                b.AddImpulse({static_cast<float>(i % 3) - 1, 2, static_cast<float>(i % 4) * 0.5f});
+                limbs.push_back(&upper);
+                limbs.push_back(&lower);
+            }
+            t.RunFor(1.5, 0.02);
+            std::vector<float> poses;
+            for (SceneObject* o : limbs)
+                for (float v : {o->Position().x, o->Position().y, o->Position().z, o->Rotation().w})
+                    poses.push_back(v);
+            return poses;
+        });
+    };
+    const std::vector<float> first = run();
+    for (int again = 0; again < 3; ++again) EXPECT_EQ(run(), first);
+}
+
 struct ControllerTest : PhysicsTest {
     CharacterController* controller = nullptr;
     SceneObject* player = nullptr;

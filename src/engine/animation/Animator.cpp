@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/base/Workers.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,17 +16,54 @@ struct AnimationSystem : Tracked {
     AnimationSystem() {
         Application::Current().Phase(FramePhase::Animation).Add(this, [this] { Step(); });
     }
+    std::vector<Ref<Animator>> stepping;
+    std::vector<std::string> failures;  ///< of the poses worked out on other threads, by animator
+
+    /// Each animator's pose is worked out apart from the others, a few animators to a part on the shared
+    /// workers, reading its clips and its own bones only; then, on this thread and in the order the animators
+    /// were enabled, each sets its bones, raises its events and moves by its root motion.
     void Step() {
         std::erase_if(animators, [](const Ref<Animator>& a) { return !a; });
         const float dt = Time::DeltaTime();
-        for (Ref<Animator> a : std::vector<Ref<Animator>>(animators)) {
-            if (!a || !a->IsActiveAndEnabled()) continue;
+        stepping.assign(animators.begin(), animators.end());
+        failures.assign(stepping.size(), {});
+        for (Ref<Animator>& a : stepping) {
+            if (!a || !a->IsActiveAndEnabled()) {
+                a = nullptr;
+                continue;
+            }
+            // Binding finds bones in the scene and so stays on this thread.
+            a->Prepare();
+        }
+        constexpr std::size_t PerPart = 8;
+        Workers::Shared().Run((stepping.size() + PerPart - 1) / PerPart, [&](std::size_t part, std::size_t) {
+            const std::size_t end = std::min(stepping.size(), (part + 1) * PerPart);
+            for (std::size_t i = part * PerPart; i < end; ++i) {
+                Animator* a = stepping[i].Get();
+                if (!a) continue;
+                try {
+                    a->Pose(dt);
+                } catch (const std::exception& e) {
+                    failures[i] = e.what();
+                }
+            }
+        });
+        for (std::size_t i = 0; i < stepping.size(); ++i) {
+            Animator* a = stepping[i].Get();
+            if (!a) continue;
+            if (!failures[i].empty()) {
+                Log::Error("Exception in the animation of {}: {}", a->Object().Name(), failures[i]);
+                continue;
+            }
+            // An earlier animator's event may have switched this one off.
+            if (!a->IsActiveAndEnabled()) continue;
             try {
-                a->Advance(dt);
+                a->Apply();
             } catch (const std::exception& e) {
                 Log::Error("Exception in the animation of {}: {}", a->Object().Name(), e.what());
             }
         }
+        stepping.clear();
     }
 };
 
@@ -374,6 +412,14 @@ void Animator::FireEvents(int layer, Playing playing) {
 void Animator::Advance(float seconds) {
     if (!controller_ || layers_.empty()) return;
     if (!bound_) Bind();
+    Pose(seconds);
+    Apply();
+}
+
+void Animator::Pose(float seconds) {
+    posed_ = false;
+    if (!controller_ || layers_.empty() || !bound_) return;
+    posed_ = true;
     const float dt = seconds * speed_;
 
     for (int i = 0; i < LayerCount(); ++i) {
@@ -389,8 +435,10 @@ void Animator::Advance(float seconds) {
 
     // Pose: each layer mixes its states; later layers override the bones of their mask by their weight.
     for (Binding& b : bindings_) b.result = Mix{};
-    Vector3 rootMove{0, 0, 0};
-    Quaternion rootTurn{1, 0, 0, 0};
+    Vector3& rootMove = rootMove_;
+    Quaternion& rootTurn = rootTurn_;
+    rootMove = Math::Zero;
+    rootTurn = Math::Identity;
     for (int i = 0; i < LayerCount(); ++i) {
         LayerState& l = layers_[static_cast<std::size_t>(i)];
         if (l.current.state < 0) continue;
@@ -482,7 +530,11 @@ void Animator::Advance(float seconds) {
             r.value = Math::Lerp(r.value, m.value, weight);
         }
     }
+}
 
+void Animator::Apply() {
+    if (!posed_) return;
+    posed_ = false;
     for (std::size_t b = 0; b < bindings_.size(); ++b) {
         Binding& binding = bindings_[b];
         const Mix& result = binding.result;
@@ -517,9 +569,9 @@ void Animator::Advance(float seconds) {
         }
     }
 
-    if (applyRootMotion && (rootMove != Math::Zero || rootTurn != Math::Identity)) {
+    if (applyRootMotion && (rootMove_ != Math::Zero || rootTurn_ != Math::Identity)) {
         SceneObject& o = Object();
-        const Vector3 worldMove = o.Rotation() * (rootMove * o.LossyScale());
+        const Vector3 worldMove = o.Rotation() * (rootMove_ * o.LossyScale());
         if (Component* held = rootComponent_.Get(); !held || !held->IsActiveAndEnabled()) {
             rootComponent_ = nullptr;
             rootReceiver_ = nullptr;
@@ -531,9 +583,9 @@ void Animator::Advance(float seconds) {
                 }
         }
         if (rootReceiver_) {
-            rootReceiver_->OnRootMotion(worldMove, rootTurn);
+            rootReceiver_->OnRootMotion(worldMove, rootTurn_);
             return;
         }
-        o.SetPositionAndRotation(o.Position() + worldMove, o.Rotation() * rootTurn);
+        o.SetPositionAndRotation(o.Position() + worldMove, o.Rotation() * rootTurn_);
     }
 }

@@ -73,8 +73,17 @@ public:
     /// Raised for each event of a clip as a pass of it crosses the event's time.
     Event<const AnimationEvent&> OnEvent;
 
-    /// Plays `seconds` of scaled time; the engine calls it in each frame's animation phase.
+    /// Plays `seconds` of scaled time: `Pose`, then `Apply`.
     void Advance(float seconds);
+    /// The engine's animation phase plays a frame in three steps. Binds the clips to the bones, once.
+    void Prepare() {
+        if (controller_ && !layers_.empty() && !bound_) Bind();
+    }
+    /// Takes transitions, moves time on and works out the pose and root motion, changing nothing outside the
+    /// animator, so that animators can work out their poses side by side.
+    void Pose(float seconds);
+    /// Sets the bones to the pose, raises the events that the frame crossed and moves by the root motion.
+    void Apply();
 
 protected:
     void OnEnable() override;
@@ -139,6 +148,9 @@ private:
     /// For each layer, whether its mask lets it move each binding.
     std::vector<std::vector<char>> inMask_;
     bool bound_ = false;
+    bool posed_ = false;  ///< a pose waits to be applied
+    Vector3 rootMove_{0, 0, 0};
+    Quaternion rootTurn_{1, 0, 0, 0};
     int generation_ = 0;  ///< counts controller changes, which an event handler may make
     float speed_ = 1;
 };

@@ -104,13 +104,25 @@ void Application::Guard(Component& component, const char* step, F&& call) {
 
 template <class F>
 void Application::ForEachLive(std::uint8_t empty, F&& step) {
-    const std::size_t count = live_.size();
+    std::vector<Component*>& list = stepping_[empty == Component::NoFixedFrame ? 0 : empty == Component::NoFrame ? 1 : 2];
+    // Those created during the loop wait for the next frame, behind those kept.
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c->emptySteps_ & empty) continue;
+        list[kept++] = c;
         if (!c->IsAlive() || !c->live_ || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
         Guard(*c, "a frame step", [&] { step(*c); });
     }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void Application::ForgetEnded() {
+    auto ended = [](Component* c) { return !c->IsAlive(); };
+    std::erase_if(live_, ended);
+    std::erase_if(awaitingStart_, ended);
+    for (auto& list : stepping_) std::erase_if(list, ended);
 }
 
 void Application::RunFirstFrameSteps() {
@@ -181,6 +193,7 @@ void Application::CreateAndEnable(const std::vector<SceneObject*>& roots) {
         if (!c || c->created_ || c->destroying_ || c->object_->destroying_) continue;
         c->created_ = true;
         live_.push_back(c);
+        for (auto& list : stepping_) list.push_back(c);
         creating.push_back(ref);
     }
     for (auto& ref : creating) {
@@ -313,8 +326,7 @@ void Application::RunDestruction() {
             ended.push_back(c);
         }
         for (Component* c : ended) c->EndLife();
-        std::erase_if(live_, [](Component* c) { return !c->IsAlive(); });
-        std::erase_if(awaitingStart_, [](Component* c) { return !c->IsAlive(); });
+        ForgetEnded();
         for (Component* c : ended) std::erase_if(c->object_->components_, [c](const auto& p) { return p.get() == c; });
 
         std::vector<Ref<SceneObject>> objects;
@@ -353,8 +365,7 @@ void Application::DestroyNow(const std::vector<SceneObject*>& objects) {
         for (auto& c : o->components_) c->EndLife();
         o->EndLife();
     }
-    std::erase_if(live_, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(awaitingStart_, [](Component* c) { return !c->IsAlive(); });
+    ForgetEnded();
 
     std::vector<SceneObject*> tops;  // the rest are freed with their parents
     for (SceneObject* o : all)

@@ -157,6 +157,11 @@ private:
     double fixedBacklog_ = 0;
 
     std::vector<Component*> live_;  ///< created components, in creation order
+    /// For each frame step (fixed, frame, late), the created components not yet seen to leave it empty, in
+    /// creation order: a component whose class has no such step drops out after its first call.
+    std::array<std::vector<Component*>, 3> stepping_;
+    /// Drops the components whose life has ended from the lists above.
+    void ForgetEnded();
     std::vector<Component*> awaitingStart_;
     std::vector<Ref<SceneObject>> toDestroy_;
     std::vector<Ref<Component>> componentsToDestroy_;

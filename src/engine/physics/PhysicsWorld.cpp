@@ -109,65 +109,72 @@ protected:
         for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
         m_sortedConstraints.quickSort(
             [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(a) < IslandOf(b); });
-        Deal deal(*this);
-        m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &deal);
-        if (used_ < parts_.size() && parts_[used_].bodies.size() > 0) ++used_;
-        auto solve = [&](std::size_t index, std::size_t thread) {
-            Part& p = parts_[index];
-            solvers[thread]->solveGroup(&p.bodies[0], p.bodies.size(), p.manifolds.size() ? &p.manifolds[0] : nullptr,
-                                        p.manifolds.size(), p.joints.size() ? &p.joints[0] : nullptr,
-                                        p.joints.size(), info, m_debugDrawer, getDispatcher());
+        Collect collect(*this);
+        m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &collect);
+
+        auto solve = [&](Island& island, std::size_t thread) {
+            solvers[thread]->solveGroup(&island.bodies[0], island.bodies.size(),
+                                        island.manifolds.size() ? &island.manifolds[0] : nullptr,
+                                        island.manifolds.size(), island.joints.size() ? &island.joints[0] : nullptr,
+                                        island.joints.size(), info, m_debugDrawer, getDispatcher());
         };
-        if (used_ == 1 || share_ == 0)
-            for (std::size_t i = 0; i < used_; ++i) solve(i, 0);
-        else
-            Workers::Shared().Run(used_, solve);
+        if (collect.work < SharedWork) {
+            for (std::size_t i = 0; i < used_; ++i) solve(islands_[i], 0);
+            return;
+        }
+        // Runs of islands of about even work, two a thread, so that one long island leaves no thread idle.
+        const int share = collect.work / static_cast<int>(2 * solvers.size()) + 1;
+        runs_.assign(1, 0);
+        int work = 0;
+        for (std::size_t i = 0; i < used_; ++i) {
+            work += islands_[i].Work();
+            if (work >= share && i + 1 < used_) {
+                runs_.push_back(i + 1);
+                work = 0;
+            }
+        }
+        runs_.push_back(used_);
+        Workers::Shared().Run(runs_.size() - 1, [&](std::size_t run, std::size_t thread) {
+            for (std::size_t i = runs_[run]; i < runs_[run + 1]; ++i) solve(islands_[i], thread);
+        });
     }
 
 private:
-    /// Islands that one thread solves together, in one go.
-    struct Part {
+    struct Island {
         btAlignedObjectArray<btCollisionObject*> bodies;
         btAlignedObjectArray<btPersistentManifold*> manifolds;
         btAlignedObjectArray<btTypedConstraint*> joints;
         int Work() const { return bodies.size() + 2 * manifolds.size() + 4 * joints.size(); }
     };
-    /// Less work than this (weighed as `Part::Work`) is solved on the calling thread alone.
+    /// Less work than this (weighed as `Island::Work`) is solved on the calling thread alone.
     static constexpr int SharedWork = 200;
 
-    /// Deals the awake islands, in island order, into parts of about even work: two a thread, so that one
-    /// long island does not leave the other threads idle.
-    struct Deal : btSimulationIslandManager::IslandCallback {
+    /// Keeps each awake island with its joints, in island order, in storage kept from step to step.
+    struct Collect : btSimulationIslandManager::IslandCallback {
         IslandWorld& world;
         int joint = 0;  // the next of the sorted joints
-        explicit Deal(IslandWorld& w) : world(w) {
-            int work = w.getNumCollisionObjects() + 2 * w.getDispatcher()->getNumManifolds() +
-                       4 * w.m_sortedConstraints.size();
-            w.share_ = work < SharedWork ? 0 : work / static_cast<int>(2 * w.solvers.size()) + 1;
-            w.used_ = 0;
-            for (Part& p : w.parts_) {
-                p.bodies.resize(0);
-                p.manifolds.resize(0);
-                p.joints.resize(0);
-            }
-        }
+        int work = 0;
+        explicit Collect(IslandWorld& w) : world(w) { world.used_ = 0; }
         void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
                            int manifoldCount, int island) override {
-            if (world.used_ == world.parts_.size()) world.parts_.emplace_back();
-            Part& p = world.parts_[world.used_];
-            for (int i = 0; i < bodyCount; ++i) p.bodies.push_back(bodies[i]);
-            for (int i = 0; i < manifoldCount; ++i) p.manifolds.push_back(manifolds[i]);
+            if (world.used_ == world.islands_.size()) world.islands_.emplace_back();
+            Island& kept = world.islands_[world.used_++];
+            kept.bodies.resize(0);
+            kept.manifolds.resize(0);
+            kept.joints.resize(0);
+            for (int i = 0; i < bodyCount; ++i) kept.bodies.push_back(bodies[i]);
+            for (int i = 0; i < manifoldCount; ++i) kept.manifolds.push_back(manifolds[i]);
             const auto& sorted = world.m_sortedConstraints;
             while (joint < sorted.size() && IslandOf(sorted[joint]) < island) ++joint;
             for (; joint < sorted.size() && IslandOf(sorted[joint]) == island; ++joint)
-                p.joints.push_back(sorted[joint]);
-            if (world.share_ > 0 && p.Work() >= world.share_) ++world.used_;
+                kept.joints.push_back(sorted[joint]);
+            work += kept.Work();
         }
     };
 
-    std::deque<Part> parts_;
-    std::size_t used_ = 0;
-    int share_ = 0;  ///< work a part takes before the next starts; 0: all in one
+    std::deque<Island> islands_;
+    std::size_t used_ = 0;            ///< islands of this step
+    std::vector<std::size_t> runs_;  ///< where each run of islands starts, and the end
 };
 
 btDefaultCollisionConstructionInfo PoolSizes() {

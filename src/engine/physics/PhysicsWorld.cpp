@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -98,6 +98,8 @@ int IslandOf(const btTypedConstraint* joint) {
 /// The dynamics world that solves its islands side by side. An island (the awake bodies that touch or are
 /// joined, with their contacts and joints) shares no body with another, so each is solved alone, by the
 /// solver of the thread that takes it, and the step comes out exactly as it does one island after another.
+/// (A solver keeps its working state in itself; all that solvers share is a count of recovered penetrations
+/// that nothing reads.)
 class IslandWorld : private Solvers, public btDiscreteDynamicsWorld {
 public:
     IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btCollisionConfiguration* configuration)
@@ -173,7 +175,7 @@ private:
     };
 
     std::deque<Island> islands_;
-    std::size_t used_ = 0;            ///< islands of this step
+    std::size_t used_ = 0;           ///< islands of this step
     std::vector<std::size_t> runs_;  ///< where each run of islands starts, and the end
 };
 
@@ -203,7 +205,7 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> rigid;
     std::uint64_t poseVersion = 0;
     int depth = 0;
-    bool resting = false;  ///< asleep, its pose written once more since it fell asleep
+    bool resting = false;   ///< asleep, its pose written once more since it fell asleep
     bool collides = false;  ///< has a collider of its own; without one it touches nothing
     bool placed = false;    ///< put where its transform says since the last step
     bool coasting = false;  ///< moved by its joint group, outside the simulation

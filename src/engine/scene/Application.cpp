@@ -104,7 +104,8 @@ void Application::Guard(Component& component, const char* step, F&& call) {
 
 template <class F>
 void Application::ForEachLive(std::uint8_t empty, F&& step) {
-    std::vector<Component*>& list = stepping_[empty == Component::NoFixedFrame ? 0 : empty == Component::NoFrame ? 1 : 2];
+    const std::size_t which = empty == Component::NoFixedFrame ? 0 : empty == Component::NoFrame ? 1 : 2;
+    std::vector<Component*>& list = stepping_[which];
     // Those created during the loop wait for the next frame, behind those kept.
     const std::size_t count = list.size();
     std::size_t kept = 0;

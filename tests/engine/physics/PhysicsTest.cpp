@@ -387,8 +387,7 @@ TEST(PhysicsIslands, ManyTumblingGroupsComeOutTheSameEveryTime) {
             t.RunFor(1.5, 0.02);
             std::vector<float> poses;
             for (SceneObject* o : limbs)
-                for (float v : {o->Position().x, o->Position().y, o->Position().z, o->Rotation().w})
-                    poses.push_back(v);
+                for (float v : {o->Position().x, o->Position().y, o->Position().z, o->Rotation().w}) poses.push_back(v);
             return poses;
         });
     };

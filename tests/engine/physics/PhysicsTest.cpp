@@ -11,6 +11,39 @@
 
 namespace {
 
+/// Two limbs a metre long, the lower hung from the upper's foot by a joint, the upper's centre at `top`;
+/// both are simulated once `Drop` is called.
+struct JointedPair {
+    SceneObject& upper;
+    SceneObject& lower;
+    RigidBody& a;
+    RigidBody& b;
+    JointedPair(Application& app, Vector3 top)
+        : upper(Limb(app, "Upper", top)),
+          lower(Limb(app, "Lower", top - Vector3{0, 1, 0})),
+          a(upper.AddComponent<RigidBody>()),
+          b(lower.AddComponent<RigidBody>()) {
+        lower.SetParent(&upper);
+        auto& joint = lower.AddComponent<Joint>();
+        joint.connectedBody = &a;
+        joint.anchor = {0, 0.5f, 0};
+    }
+    void Drop() {
+        a.SetIsKinematic(false);
+        b.SetIsKinematic(false);
+    }
+    /// How far the lower limb's top has come away from the upper's foot.
+    float HingeGap() const {
+        return Math::Distance(lower.TransformPoint({0, 0.5f, 0}), upper.TransformPoint({0, -0.5f, 0}));
+    }
+    static SceneObject& Limb(Application& app, const char* name, Vector3 at) {
+        SceneObject& o = app.CreateObject(name);
+        o.SetPosition(at);
+        o.AddComponent<BoxCollider>().SetSize({0.3f, 1, 0.3f});
+        return o;
+    }
+};
+
 struct PhysicsTest : ::testing::Test {
     TestApp t;
 
@@ -296,42 +329,24 @@ TEST_F(PhysicsTest, ABodyWithoutAnEnabledColliderTouchesNothingAndFalls) {
 
 TEST_F(PhysicsTest, JointsHoldBodiesTogetherAsTheyFall) {
     Floor();
-    SceneObject& upper = Box("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});
-    auto& a = upper.AddComponent<RigidBody>();
-    SceneObject& lower = Box("Lower", {0, 4, 0}, {0.3f, 1, 0.3f});
-    lower.SetParent(&upper);
-    auto& b = lower.AddComponent<RigidBody>();
-    auto& joint = lower.AddComponent<Joint>();
-    joint.connectedBody = &a;
-    joint.anchor = {0, 0.5f, 0};
-    a.SetIsKinematic(false);
-    b.SetIsKinematic(false);
-    b.AddImpulse({2, 0, 0});
+    JointedPair pair(t.app(), {0, 5, 0});
+    pair.Drop();
+    pair.b.AddImpulse({2, 0, 0});
     t.RunFor(5, 0.02);
-    const Vector3 top = lower.TransformPoint({0, 0.5f, 0});
-    const Vector3 hinge = upper.TransformPoint({0, -0.5f, 0});
-    EXPECT_LT(Math::Distance(top, hinge), 0.05f);
-    EXPECT_LT(upper.Position().y, 1);
-    EXPECT_GT(upper.Position().y, 0);
+    EXPECT_LT(pair.HingeGap(), 0.05f);
+    EXPECT_LT(pair.upper.Position().y, 1);
+    EXPECT_GT(pair.upper.Position().y, 0);
 }
 
 TEST_F(PhysicsTest, AJointedGroupThatTouchesNothingFallsAsOneUntilItIsPushed) {
     Floor();
     // Two limbs without colliders, hung one below the other, dropped from rest.
-    SceneObject& upper = Box("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});
-    SceneObject& lower = Box("Lower", {0, 4, 0}, {0.3f, 1, 0.3f});
-    lower.SetParent(&upper);
-    auto& a = upper.AddComponent<RigidBody>();
-    auto& b = lower.AddComponent<RigidBody>();
-    auto& joint = lower.AddComponent<Joint>();
-    joint.connectedBody = &a;
-    joint.anchor = {0, 0.5f, 0};
-    for (SceneObject* o : {&upper, &lower}) o->GetComponent<Collider>()->SetEnabled(false);
-    a.SetIsKinematic(false);
-    b.SetIsKinematic(false);
-    auto hingeGap = [&] {
-        return Math::Distance(lower.TransformPoint({0, 0.5f, 0}), upper.TransformPoint({0, -0.5f, 0}));
-    };
+    JointedPair pair(t.app(), {0, 5, 0});
+    for (SceneObject* o : {&pair.upper, &pair.lower}) o->GetComponent<Collider>()->SetEnabled(false);
+    pair.Drop();
+    SceneObject &upper = pair.upper, &lower = pair.lower;
+    RigidBody &a = pair.a, &b = pair.b;
+    auto hingeGap = [&] { return pair.HingeGap(); };
 
     t.RunFor(1, 0.02);
     // Through the floor, as a free body falls, and in its shape.
@@ -366,23 +381,11 @@ TEST(PhysicsIslands, ManyTumblingGroupsComeOutTheSameEveryTime) {
             for (int i = 0; i < 200; ++i) {
                 const Vector3 at{static_cast<float>(i % 16) * 3, 1.5f + 0.1f * static_cast<float>(i % 5),
                                  static_cast<float>(i / 16) * 3};
-                SceneObject& upper = t->CreateObject("Upper");
-                upper.SetPosition(at);
-                upper.AddComponent<BoxCollider>().SetSize({0.3f, 1, 0.3f});
-                SceneObject& lower = t->CreateObject("Lower");
-                lower.SetParent(&upper);
-                lower.SetPosition(at - Vector3{0, 1, 0});
-                lower.AddComponent<BoxCollider>().SetSize({0.3f, 1, 0.3f});
-                auto& a = upper.AddComponent<RigidBody>();
-                auto& b = lower.AddComponent<RigidBody>();
-                auto& joint = lower.AddComponent<Joint>();
-                joint.connectedBody = &a;
-                joint.anchor = {0, 0.5f, 0};
-                a.SetIsKinematic(false);
-                b.SetIsKinematic(false);
-                b.AddImpulse({static_cast<float>(i % 3) - 1, 2, static_cast<float>(i % 4) * 0.5f});
-                limbs.push_back(&upper);
-                limbs.push_back(&lower);
+                JointedPair pair(t.app(), at);
+                pair.Drop();
+                pair.b.AddImpulse({static_cast<float>(i % 3) - 1, 2, static_cast<float>(i % 4) * 0.5f});
+                limbs.push_back(&pair.upper);
+                limbs.push_back(&pair.lower);
             }
             t.RunFor(1.5, 0.02);
             std::vector<float> poses;

@@ -409,13 +409,6 @@ void Animator::FireEvents(int layer, Playing playing) {
         }
 }
 
-void Animator::Advance(float seconds) {
-    if (!controller_ || layers_.empty()) return;
-    if (!bound_) Bind();
-    Pose(seconds);
-    Apply();
-}
-
 void Animator::Pose(float seconds) {
     posed_ = false;
     if (!controller_ || layers_.empty() || !bound_) return;

@@ -73,9 +73,7 @@ public:
     /// Raised for each event of a clip as a pass of it crosses the event's time.
     Event<const AnimationEvent&> OnEvent;
 
-    /// Plays `seconds` of scaled time: `Pose`, then `Apply`.
-    void Advance(float seconds);
-    /// The engine's animation phase plays a frame in three steps. Binds the clips to the bones, once.
+    /// The engine's animation phase plays each frame in three steps. Binds the clips to the bones, once.
     void Prepare() {
         if (controller_ && !layers_.empty() && !bound_) Bind();
     }

@@ -92,7 +92,11 @@ void AnimatorFrame(benchmark::State& state) {
     controller->Layer("Base").AddState("Walk", clip.Done());
     auto& animator = body.AddComponent<Animator>();
     animator.SetController(controller);
-    for (auto _ : state) animator.Advance(1.0f / 60);
+    for (auto _ : state) {
+        animator.Prepare();
+        animator.Pose(1.0f / 60);
+        animator.Apply();
+    }
 }
 BENCHMARK(AnimatorFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <optional>
@@ -32,6 +33,8 @@ constexpr float DeactivationTime = 1;
 constexpr int PooledPairs = 512;
 
 constexpr float QueryFar = 100000.0f;
+/// A query whose layers hold at most this many colliders tests each of them rather than search the tree.
+constexpr std::size_t FewListed = 128;
 constexpr float TouchTolerance = 1e-4f;
 constexpr float Skin = 0.02f;
 
@@ -61,15 +64,82 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Dimensions& d) {
 }  // namespace
 
 namespace {
-/// The broadphase that looks for new pairs at a move only for what can be in one: a collider that no body
-/// meets (a trigger, a body's own collider) only takes its new place, for the queries.
-struct Broadphase : btDbvtBroadphase {
+/// A tree of boxes that never looks for pairs: what it holds can be in none, and is kept only for the queries.
+struct QueryTree : btDbvtBroadphase {
+    QueryTree() { m_deferedcollide = true; }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Its own upkeep (the tree's rebalancing, the move of still boxes to the fixed set), without the
+        // search between its boxes that a deferred tree would make here.
+        m_deferedcollide = false;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        m_deferedcollide = true;
+    }
+};
+
+/// The world's broadphase, in two trees. What can be in a pair (a simulated body that collides, a solid
+/// collider that bodies meet) is in one, searched for new pairs wherever it moves; what cannot (a trigger, a
+/// body's own collider, a body that touches nothing: all that meets no mask) is in the other, which no pair
+/// search walks through. A fallen ragdoll's limb, moving, so looks only among what it can hit and not through
+/// the query boxes of every limb around it. Queries look in both.
+class Broadphase : public btBroadphaseInterface {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
+                                   int mask, btDispatcher* dispatcher) override {
+        return TreeOf(mask).createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        TreeOf(*proxy).destroyProxy(proxy, dispatcher);
+    }
     void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
                  btDispatcher* dispatcher) override {
-        m_deferedcollide = proxy->m_collisionFilterMask == 0;
-        btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
-        m_deferedcollide = false;
+        TreeOf(*proxy).setAabb(proxy, lo, hi, dispatcher);
     }
+    void getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const override {
+        const_cast<Broadphase*>(this)->TreeOf(*proxy).getAabb(proxy, lo, hi);
+    }
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& lo,
+                 const btVector3& hi) override {
+        pairing_.rayTest(from, to, callback, lo, hi);
+        queried_.rayTest(from, to, callback, lo, hi);
+    }
+    void aabbTest(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback) override {
+        pairing_.aabbTest(lo, hi, callback);
+        queried_.aabbTest(lo, hi, callback);
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        pairing_.calculateOverlappingPairs(dispatcher);
+        queried_.calculateOverlappingPairs(dispatcher);
+    }
+    btOverlappingPairCache* getOverlappingPairCache() override { return pairing_.getOverlappingPairCache(); }
+    const btOverlappingPairCache* getOverlappingPairCache() const override {
+        return pairing_.getOverlappingPairCache();
+    }
+    void getBroadphaseAabb(btVector3& lo, btVector3& hi) const override {
+        btVector3 lo2, hi2;
+        pairing_.getBroadphaseAabb(lo, hi);
+        queried_.getBroadphaseAabb(lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    void resetPool(btDispatcher* dispatcher) override {
+        pairing_.resetPool(dispatcher);
+        queried_.resetPool(dispatcher);
+    }
+    void printStats() override {}
+    /// A moving box is kept this many half sizes longer the way it goes, so that it is placed anew in its tree
+    /// only every few steps.
+    void setVelocityPrediction(btScalar prediction) {
+        pairing_.setVelocityPrediction(prediction);
+        queried_.setVelocityPrediction(prediction);
+    }
+
+private:
+    // A proxy's mask stays as it was made: the world makes a new proxy to change it.
+    btDbvtBroadphase& TreeOf(int mask) { return mask ? pairing_ : static_cast<btDbvtBroadphase&>(queried_); }
+    btDbvtBroadphase& TreeOf(const btBroadphaseProxy& proxy) { return TreeOf(proxy.m_collisionFilterMask); }
+
+    btDbvtBroadphase pairing_;
+    QueryTree queried_;
 };
 
 /// A collider's object in the world; its user pointer is the scene object, for the layer filter. It keeps what
@@ -195,6 +265,8 @@ struct ColliderProxy {
     Vector3 scale{0, 0, 0};
     bool inWorld = false;
     bool moved = false;  ///< waits in the world's list of moved colliders
+    int listed = -1;     ///< the layer whose list holds it, while in the world
+    std::size_t slot = 0;
 };
 
 struct BodyProxy {
@@ -303,11 +375,30 @@ struct PhysicsWorld::Impl : PlaceWatcher {
             moved.push_back(p);
         }
     }
+    /// The colliders in the world on each layer, in no order. A query for layers that hold few looks at
+    /// each of them instead of searching the tree, which would walk through every box near it.
+    std::array<std::vector<ColliderProxy*>, LayerCount> onLayer;
+    void List(ColliderProxy& p) {
+        if (!Layers::Bit(p.object.layer)) return;
+        auto& list = onLayer[static_cast<std::size_t>(p.object.layer)];
+        p.listed = p.object.layer;
+        p.slot = list.size();
+        list.push_back(&p);
+    }
+    void Unlist(ColliderProxy& p) {
+        if (p.listed < 0) return;
+        auto& list = onLayer[static_cast<std::size_t>(p.listed)];
+        list[p.slot] = list.back();
+        list[p.slot]->slot = p.slot;
+        list.pop_back();
+        p.listed = -1;
+    }
     void Place(ColliderProxy& p);
     void Insert(ColliderProxy& p);
     void Extract(ColliderProxy& p) {
         if (p.inWorld) world.removeCollisionObject(&p.object);
         p.inWorld = false;
+        Unlist(p);
     }
     bool SimulatedBodyOwns(const Collider& c) const {
         RigidBody* body = c.AttachedBody();
@@ -403,8 +494,24 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     candidates.clear();
-    Gather gather(filter, candidates);
-    broadphase.aabbTest(lo, hi, gather);
+    std::size_t listed = 0;
+    for (std::size_t l = 0; l < LayerCount; ++l)
+        if (filter.mask & Layers::Bit(static_cast<int>(l))) listed += onLayer[l].size();
+    if (listed <= FewListed) {
+        lo -= btVector3(TouchTolerance, TouchTolerance, TouchTolerance);
+        hi += btVector3(TouchTolerance, TouchTolerance, TouchTolerance);
+        for (std::size_t l = 0; l < LayerCount; ++l) {
+            if (!(filter.mask & Layers::Bit(static_cast<int>(l)))) continue;
+            for (const ColliderProxy* p : onLayer[l]) {
+                const btBroadphaseProxy& box = *p->object.getBroadphaseHandle();
+                if (TestAabbAgainstAabb2(lo, hi, box.m_aabbMin, box.m_aabbMax) && Passes(filter, &p->object))
+                    candidates.push_back(&p->object);
+            }
+        }
+    } else {
+        Gather gather(filter, candidates);
+        broadphase.aabbTest(lo, hi, gather);
+    }
     for (const btCollisionObject* o : candidates) {
         const auto* other = static_cast<const btConvexShape*>(o->getCollisionShape());
         if (Touch(&shape, pose, other, o->getWorldTransform())) found.push_back(ColliderOf(o));
@@ -418,8 +525,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->layerFilter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
-    // A moving box is kept a half size longer the way it goes, so that it is placed anew in the tree only
-    // every few steps.
     impl_->broadphase.setVelocityPrediction(1);
     impl_->world.setGravity(ToBt(gravity));
     impl_->world.getSolverInfo().m_numIterations = 10;
@@ -476,11 +581,16 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
     p.object.setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&p.object, GroupCollider | (solid ? GroupSolid : 0), solid ? GroupBody : 0);
     p.inWorld = true;
+    List(p);
 }
 
 void PhysicsWorld::Impl::Sync(ColliderProxy& p) {
     const SceneObject& o = p.collider->Object();
-    p.object.layer = o.Layer();
+    if (p.object.layer != o.Layer()) {
+        Unlist(p);
+        p.object.layer = o.Layer();
+        if (p.inWorld) List(p);
+    }
     if (o.PoseVersion() == p.poseVersion) return;
     p.poseVersion = o.PoseVersion();
     const Vector3 scale = o.LossyScale();

@@ -151,6 +151,44 @@ TEST_F(PhysicsTest, AQueryFindsEachColliderWhereItsLastMoveLeftIt) {
     EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, AllLayers, TriggerQuery::Ignore)).empty());
 }
 
+// A query for layers that hold few colliders tests each of them; one for crowded layers searches the tree.
+// Both must give exactly what the shapes say, through moves and changes of layer.
+TEST_F(PhysicsTest, QueriesOnCrowdedAndSparseLayersFindTheSameAsTheShapesSay) {
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 300; ++i) {
+        const float x = static_cast<float>(i % 20), z = static_cast<float>(i / 20);
+        balls.push_back(&Ball("Ball", {x * 0.9f, 0, z * 0.7f}, 0.3f + 0.02f * static_cast<float>(i % 7), 1));
+    }
+    for (int i = 0; i < 300; i += 37) balls[static_cast<std::size_t>(i)]->SetLayer(2);
+    auto expected = [&](Vector3 centre, float radius, LayerMask mask) {
+        std::vector<Collider*> in;
+        for (SceneObject* b : balls) {
+            const float reach = radius + b->GetComponent<SphereCollider>()->Radius();
+            if (b->GetComponent<Collider>()->IsActiveAndEnabled() && (mask & Layers::Bit(b->Layer())) &&
+                Math::Distance(b->Position(), centre) < reach - 1e-3f)
+                in.push_back(b->GetComponent<Collider>());
+        }
+        return in;
+    };
+    auto check = [&](const char* when) {
+        for (int q = 0; q < 40; ++q) {
+            const Vector3 centre{static_cast<float>(q % 8) * 2.3f, 0.2f, static_cast<float>(q / 8) * 2.1f};
+            const float radius = 0.5f + 0.4f * static_cast<float>(q % 5);
+            for (LayerMask mask : {Layers::Bit(1), Layers::Bit(2), Layers::Bit(1) | Layers::Bit(2)})
+                EXPECT_EQ(Physics::OverlapSphere(centre, radius, mask), expected(centre, radius, mask))
+                    << when << ", query " << q << ", mask " << mask;
+        }
+    };
+    check("as made");
+    for (int i = 0; i < 300; i += 11)
+        balls[static_cast<std::size_t>(i)]->SetPosition({-5.0f + 0.1f * static_cast<float>(i), 0, 3});
+    for (int i = 5; i < 300; i += 29) balls[static_cast<std::size_t>(i)]->SetLayer(2);
+    balls[37]->SetLayer(1);
+    balls[74]->GetComponent<Collider>()->SetEnabled(false);
+    balls[74]->SetLayer(1);
+    check("after moves and changes of layer");
+}
+
 TEST_F(PhysicsTest, BufferedOverlapFillsAtMostTheBuffer) {
     for (int i = 0; i < 12; ++i) Ball("Crate", {0.1f * static_cast<float>(i), 0, 0}, 0.5f);
     std::array<Collider*, 10> buffer{};

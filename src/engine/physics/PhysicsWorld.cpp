@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Workers.h"
 #include "engine/physics/CharacterController.h"
@@ -151,6 +153,124 @@ struct ColliderObject : btCollisionObject {
     bool trigger = false;
 };
 
+/// The narrow phase, its pairs worked on side by side. A pair's contact algorithm works on its own manifolds
+/// and reads only the two objects' shapes and poses; what the pairs share is the dispatcher's pools and its
+/// list of manifolds, whose order the solver follows. The pools are taken in turn; a manifold made or released
+/// while the pairs run is noted with its pair's place, and the list is brought up to date once all are done,
+/// in the pairs' order, just as one pair after another leaves it. So the step comes out the same on any
+/// number of threads. (Besides, Bullet's convex tests count their calls in globals that nothing reads.)
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        const auto count = static_cast<std::size_t>(pairs.size());
+        if (count < SharedPairs) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, dispatcher);
+            return;
+        }
+        changes_.resize(Workers::Shared().Threads());
+        sharing_ = true;
+        Workers::Shared().Run((count + PerPart - 1) / PerPart, [&](std::size_t part, std::size_t thread) {
+            Changes log{&changes_[thread]};
+            changing_ = &log;
+            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) {
+                log.pair = i;
+                getNearCallback()(pairs[static_cast<int>(i)], *this, info);
+            }
+            changing_ = nullptr;
+        });
+        sharing_ = false;
+        Settle();
+    }
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!changing_) return btCollisionDispatcher::getNewManifold(a, b);
+        const btScalar breaking =
+            (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                ? btMin(a->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                        b->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+                : gContactBreakingThreshold;
+        const btScalar processing = btMin(a->getContactProcessingThreshold(), b->getContactProcessingThreshold());
+        void* memory;
+        {
+            const std::lock_guard lock(pools_);
+            memory = m_persistentManifoldPoolAllocator->allocate(sizeof(btPersistentManifold));
+        }
+        if (!memory) memory = btAlignedAlloc(sizeof(btPersistentManifold), 16);
+        auto* manifold = new (memory) btPersistentManifold(a, b, 0, breaking, processing);
+        changing_->Note(manifold, true);
+        return manifold;
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        if (!changing_) return btCollisionDispatcher::releaseManifold(manifold);
+        clearManifold(manifold);
+        changing_->Note(manifold, false);
+    }
+    void* allocateCollisionAlgorithm(int size) override {
+        if (!sharing_) return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+        const std::lock_guard lock(pools_);
+        return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+    }
+    void freeCollisionAlgorithm(void* algorithm) override {
+        if (!sharing_) return btCollisionDispatcher::freeCollisionAlgorithm(algorithm);
+        const std::lock_guard lock(pools_);
+        btCollisionDispatcher::freeCollisionAlgorithm(algorithm);
+    }
+
+private:
+    /// Fewer pairs than this are worked on by the calling thread alone, a part's worth at a time otherwise.
+    static constexpr std::size_t SharedPairs = 128, PerPart = 32;
+
+    struct Change {
+        std::size_t pair, order;
+        btPersistentManifold* manifold;
+        bool made;
+        bool operator<(const Change& o) const { return pair != o.pair ? pair < o.pair : order < o.order; }
+    };
+    /// What one thread's pairs change, in the order they change it.
+    struct Changes {
+        std::vector<Change>* list;
+        std::size_t pair = 0;
+        void Note(btPersistentManifold* m, bool made) { list->push_back({pair, list->size(), m, made}); }
+    };
+
+    /// Brings the list of manifolds up to date with what the pairs made and released, in the pairs' order.
+    void Settle() {
+        settling_.clear();
+        for (auto& list : changes_) {
+            settling_.insert(settling_.end(), list.begin(), list.end());
+            list.clear();
+        }
+        std::sort(settling_.begin(), settling_.end());
+        for (const Change& c : settling_) {
+            if (c.made) {
+                c.manifold->m_index1a = m_manifoldsPtr.size();
+                m_manifoldsPtr.push_back(c.manifold);
+                continue;
+            }
+            const int at = c.manifold->m_index1a;
+            m_manifoldsPtr.swap(at, m_manifoldsPtr.size() - 1);
+            m_manifoldsPtr[at]->m_index1a = at;
+            m_manifoldsPtr.pop_back();
+            c.manifold->~btPersistentManifold();
+            if (m_persistentManifoldPoolAllocator->validPtr(c.manifold))
+                m_persistentManifoldPoolAllocator->freeMemory(c.manifold);
+            else
+                btAlignedFree(c.manifold);
+        }
+    }
+
+    static thread_local Changes* changing_;  ///< the log of the pair this thread works on, while they are shared
+    bool sharing_ = false;
+    std::mutex pools_;
+    std::vector<std::vector<Change>> changes_;  ///< a list for each thread
+    std::vector<Change> settling_;
+};
+thread_local Dispatcher::Changes* Dispatcher::changing_ = nullptr;
+
 /// A solver for each thread that takes part in a step, made before the world that uses the first.
 struct Solvers {
     std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> solvers;
@@ -176,6 +296,21 @@ public:
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solvers.front().get(), configuration) {}
 
 protected:
+    /// Each body's damping and its pose before the solve, which depend on the body alone.
+    void predictUnconstraintMotion(btScalar seconds) override {
+        const auto count = static_cast<std::size_t>(m_nonStaticRigidBodies.size());
+        // Waking the workers costs more than a few hundred bodies take.
+        const std::size_t PerPart = count < 512 ? count : 128;
+        Workers::Shared().Run(count ? (count + PerPart - 1) / PerPart : 0, [&](std::size_t part, std::size_t) {
+            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) {
+                btRigidBody& body = *m_nonStaticRigidBodies[static_cast<int>(i)];
+                if (body.isStaticOrKinematicObject()) continue;
+                body.applyDamping(seconds);
+                body.predictIntegratedTransform(seconds, body.getInterpolationWorldTransform());
+            }
+        });
+    }
+
     void solveConstraints(btContactSolverInfo& info) override {
         m_sortedConstraints.resize(m_constraints.size());
         for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
@@ -285,7 +420,7 @@ struct BodyProxy {
 
 struct PhysicsWorld::Impl : PlaceWatcher {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     Broadphase broadphase;
     IslandWorld world{&dispatcher, &broadphase, &configuration};
 
@@ -299,9 +434,9 @@ struct PhysicsWorld::Impl : PlaceWatcher {
             auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
             auto* sa = static_cast<SceneObject*>(oa->getUserPointer());
             auto* sb = static_cast<SceneObject*>(ob->getUserPointer());
+            if (!owner->LayersMeet(sa->Layer(), sb->Layer())) return false;
             // The bodies of one object tree (a ragdoll's limbs) pass through each other.
-            if (oa->getUserIndex() == 2 && ob->getUserIndex() == 2 && &sa->Root() == &sb->Root()) return false;
-            return owner->LayersMeet(sa->Layer(), sb->Layer());
+            return oa->getUserIndex() != 2 || ob->getUserIndex() != 2 || &sa->Root() != &sb->Root();
         }
     } layerFilter;
 
@@ -792,9 +927,12 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     proxy->body = &body;
     body.proxy_ = proxy.get();
     impl_->BuildBody(*proxy);
-    impl_->bodies.push_back(std::move(proxy));
-    std::stable_sort(impl_->bodies.begin(), impl_->bodies.end(),
-                     [](const auto& a, const auto& b) { return a->depth < b->depth; });
+    // Parents before children, so that a child's pose is written after its parent's; among equals, in the order
+    // they came.
+    auto& bodies = impl_->bodies;
+    const auto at = std::upper_bound(bodies.begin(), bodies.end(), proxy->depth,
+                                     [](int depth, const auto& b) { return depth < b->depth; });
+    bodies.insert(at, std::move(proxy));
     // Its colliders stop counting as solid for other bodies: the body stands for them.
     for (Collider* c : body.Object().GetComponents<Collider>())
         if (c->proxy_) impl_->Insert(*c->proxy_);
@@ -837,12 +975,11 @@ void PhysicsWorld::Impl::DropJoints(BodyProxy* b) {
 }
 
 void PhysicsWorld::Impl::LinkJoints() {
+    std::unordered_set<const Joint*> linked;
+    for (const JointLink& l : joints) linked.insert(l.joint.Get());
     for (auto& b : bodies) {
         for (Joint* joint : b->body->Object().GetComponents<Joint>()) {
-            if (!joint->IsActiveAndEnabled()) continue;
-            const bool linked =
-                std::any_of(joints.begin(), joints.end(), [&](const JointLink& l) { return l.joint.Get() == joint; });
-            if (linked) continue;
+            if (!joint->IsActiveAndEnabled() || linked.count(joint)) continue;
             BodyProxy* other = nullptr;
             if (RigidBody* connected = joint->connectedBody.Get()) {
                 if (!connected->proxy_) continue;  // waits for its partner to be simulated

@@ -156,6 +156,8 @@ void SceneObject::UpdateWorld() const {
     Matrix4 local =
         glm::translate(Matrix4(1), localPosition_) * glm::toMat4(localRotation_) * glm::scale(Matrix4(1), localScale_);
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    lossyScale_ = parent_ ? parent_->lossyScale_ * localScale_ : localScale_;
     worldDirty_ = false;
 }
 
@@ -201,7 +203,11 @@ void SceneObject::SetPosition(Vector3 position) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
-Quaternion SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion SceneObject::Rotation() const {
+    if (!parent_) return localRotation_;
+    UpdateWorld();
+    return worldRotation_;
+}
 
 void SceneObject::SetRotation(Quaternion rotation) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
@@ -213,7 +219,11 @@ void SceneObject::SetPositionAndRotation(Vector3 position, Quaternion rotation) 
     MarkPoseChanged();
 }
 
-Vector3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vector3 SceneObject::LossyScale() const {
+    if (!parent_) return localScale_;
+    UpdateWorld();
+    return lossyScale_;
+}
 
 Vector3 SceneObject::EulerAngles() const { return Math::EulerAngles(Rotation()); }
 

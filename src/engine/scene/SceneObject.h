@@ -174,6 +174,8 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4 world_{1};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};  ///< kept with `world_`
+    mutable Vector3 lossyScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
     std::uint64_t poseVersion_ = 0;
     PlaceWatcher* placeWatcher_ = nullptr;

@@ -1,4 +1,4 @@
-// What the world's modules cost: queries, a step with ten ragdolls falling, a large floor's bake, an
+// What the world's modules cost: queries, a step after a blast among ragdolls, a large floor's bake, an
 // animator's frame and a crowd's frame.
 
 #include <benchmark/benchmark.h>
@@ -44,17 +44,24 @@ void SphereOverlapIntoABuffer(benchmark::State& state) {
 }
 BENCHMARK(SphereOverlapIntoABuffer);
 
-void StepWithTenRagdolls(benchmark::State& state) {
+/// A step in the two seconds after a blast throws 64 ragdolls of 11 limbs about, in a heap 10 m across, on a
+/// layer that does not meet itself (as the fallen lie through each other): every limb awake, meeting the
+/// floor and the pillars. The heap is thrown again, outside the timing, every two seconds.
+void StepAfterABlast(benchmark::State& state) {
     TestApp t;
     Level(t);
+    constexpr int Fallen = 5;
+    Physics::IgnoreLayerCollision(Fallen, Fallen);
     std::vector<RigidBody*> bodies;
-    for (int r = 0; r < 10; ++r) {
+    std::vector<SceneObject*> roots;
+    for (int r = 0; r < 64; ++r) {
         SceneObject& root = t->CreateObject("Ragdoll");
-        root.SetPosition({-20 + 4.0f * static_cast<float>(r), 2, 0});
+        roots.push_back(&root);
         RigidBody* parent = nullptr;
         SceneObject* at = &root;
         for (int limb = 0; limb < 11; ++limb) {
             SceneObject& bone = at->AddChild("Bone");
+            bone.SetLayer(Fallen);
             bone.SetLocalPosition({0, limb == 0 ? 0.0f : 0.3f, 0});
             bone.AddComponent<BoxCollider>().SetSize({0.2f, 0.3f, 0.2f});
             auto& body = bone.AddComponent<RigidBody>();
@@ -64,10 +71,35 @@ void StepWithTenRagdolls(benchmark::State& state) {
             at = &bone;
         }
     }
-    for (RigidBody* b : bodies) b->SetIsKinematic(false);
-    for (auto _ : state) PhysicsWorld::Current().Step(FrameTime::FixedStep);
+    auto blast = [&] {
+        for (RigidBody* b : bodies) b->SetIsKinematic(true);
+        for (std::size_t r = 0; r < roots.size(); ++r) {
+            const float x = static_cast<float>(r % 8), z = static_cast<float>(r / 8);
+            roots[r]->SetPosition({-27 + 1.3f * x, 0.3f, -75 + 1.3f * z});
+            SceneObject* bone = roots[r];
+            while (!bone->Children().empty()) {
+                bone = bone->Children().front();
+                bone->SetLocalPosition({0, bone->Parent() == roots[r] ? 0.0f : 0.3f, 0});
+                bone->SetLocalRotation(Math::Identity);
+            }
+        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            bodies[i]->SetIsKinematic(false);
+            const float k = static_cast<float>(i % 7);
+            bodies[i]->AddImpulse({k - 3, 4 + k * 0.5f, 3 - k * 0.8f});
+        }
+    };
+    int steps = 0;
+    for (auto _ : state) {
+        if (steps++ % 100 == 0) {
+            state.PauseTiming();
+            blast();
+            state.ResumeTiming();
+        }
+        PhysicsWorld::Current().Step(FrameTime::FixedStep);
+    }
 }
-BENCHMARK(StepWithTenRagdolls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepAfterABlast)->Unit(benchmark::kMicrosecond);
 
 void BakeALargeFloor(benchmark::State& state) {
     TestApp t;

@@ -102,11 +102,11 @@ public:
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& lo,
                  const btVector3& hi) override {
         pairing_.rayTest(from, to, callback, lo, hi);
-        queried_.rayTest(from, to, callback, lo, hi);
+        if (searchQuiet) queried_.rayTest(from, to, callback, lo, hi);
     }
     void aabbTest(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback) override {
         pairing_.aabbTest(lo, hi, callback);
-        queried_.aabbTest(lo, hi, callback);
+        if (searchQuiet) queried_.aabbTest(lo, hi, callback);
     }
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         pairing_.calculateOverlappingPairs(dispatcher);
@@ -128,6 +128,9 @@ public:
         queried_.resetPool(dispatcher);
     }
     void printStats() override {}
+    /// Whether searches look in the tree of what cannot pair too. The step's own sweeps never need to; a
+    /// query does when its layers have colliders there.
+    bool searchQuiet = false;
     /// A moving box is kept this many half sizes longer the way it goes, so that it is placed anew in its tree
     /// only every few steps.
     void setVelocityPrediction(btScalar prediction) {
@@ -402,6 +405,7 @@ struct ColliderProxy {
     bool moved = false;  ///< waits in the world's list of moved colliders
     int listed = -1;     ///< the layer whose list holds it, while in the world
     std::size_t slot = 0;
+    bool quiet = false;  ///< in the broadphase's tree of what cannot pair
 };
 
 struct BodyProxy {
@@ -513,21 +517,31 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     /// The colliders in the world on each layer, in no order. A query for layers that hold few looks at
     /// each of them instead of searching the tree, which would walk through every box near it.
     std::array<std::vector<ColliderProxy*>, LayerCount> onLayer;
+    /// How many of them are in the tree of what cannot pair, and how many of those are triggers: a query that
+    /// cannot find any of them leaves that tree out.
+    std::array<int, LayerCount> quietOnLayer{}, quietTriggersOnLayer{};
     void List(ColliderProxy& p) {
         if (!Layers::Bit(p.object.layer)) return;
-        auto& list = onLayer[static_cast<std::size_t>(p.object.layer)];
+        const auto layer = static_cast<std::size_t>(p.object.layer);
         p.listed = p.object.layer;
-        p.slot = list.size();
-        list.push_back(&p);
+        p.slot = onLayer[layer].size();
+        onLayer[layer].push_back(&p);
+        quietOnLayer[layer] += p.quiet;
+        quietTriggersOnLayer[layer] += p.quiet && p.object.trigger;
     }
     void Unlist(ColliderProxy& p) {
         if (p.listed < 0) return;
-        auto& list = onLayer[static_cast<std::size_t>(p.listed)];
+        const auto layer = static_cast<std::size_t>(p.listed);
+        auto& list = onLayer[layer];
         list[p.slot] = list.back();
         list[p.slot]->slot = p.slot;
         list.pop_back();
+        quietOnLayer[layer] -= p.quiet;
+        quietTriggersOnLayer[layer] -= p.quiet && p.object.trigger;
         p.listed = -1;
     }
+    /// Whether a query with this filter may find something in the tree of what cannot pair.
+    bool SearchesQuiet(const QueryFilter& f) const;
     void Place(ColliderProxy& p);
     void Insert(ColliderProxy& p);
     void Extract(ColliderProxy& p) {
@@ -574,6 +588,18 @@ bool Passes(const QueryFilter& f, const btCollisionObject* o) {
     if (f.ignoreCharacters && dynamic_cast<const CharacterController*>(c)) return false;
     return true;
 }
+
+/// For the length of a query, has the broadphase look in its tree of what cannot pair, or not.
+class Searching {
+public:
+    Searching(Broadphase& broadphase, bool quiet) : broadphase_(broadphase) { broadphase_.searchQuiet = quiet; }
+    ~Searching() { broadphase_.searchQuiet = false; }
+    Searching(const Searching&) = delete;
+    Searching& operator=(const Searching&) = delete;
+
+private:
+    Broadphase& broadphase_;
+};
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     const QueryFilter& filter;
@@ -624,6 +650,17 @@ struct Gather : btBroadphaseAabbCallback {
 };
 }  // namespace
 
+bool PhysicsWorld::Impl::SearchesQuiet(const QueryFilter& f) const {
+    LayerMask layers = f.mask;
+    if (f.layerMatrix && Layers::Bit(f.layer))
+        layers &= ~f.layerMatrix->ignoredLayers[static_cast<std::size_t>(f.layer)];
+    for (std::size_t l = 0; l < LayerCount; ++l) {
+        const int there = quietOnLayer[l] - (f.hitTriggers ? 0 : quietTriggersOnLayer[l]);
+        if ((layers & Layers::Bit(static_cast<int>(l))) && there > 0) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransform& pose, const QueryFilter& filter,
                                      std::vector<Collider*>& found) {
     btVector3 lo, hi;
@@ -645,6 +682,7 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
         }
     } else {
         Gather gather(filter, candidates);
+        const Searching searching(broadphase, SearchesQuiet(filter));
         broadphase.aabbTest(lo, hi, gather);
     }
     for (const btCollisionObject* o : candidates) {
@@ -716,6 +754,7 @@ void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
     p.object.setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&p.object, GroupCollider | (solid ? GroupSolid : 0), solid ? GroupBody : 0);
     p.inWorld = true;
+    p.quiet = !solid;
     List(p);
 }
 
@@ -819,6 +858,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     RayCallback callback(filter, from, to);
+    const Searching searching(impl_->broadphase, impl_->SearchesQuiet(filter));
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
     hit.point = FromBt(callback.m_hitPointWorld);
@@ -839,6 +879,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     SweepCallback callback(filter, from, to);
+    const Searching searching(impl_->broadphase, impl_->SearchesQuiet(filter));
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                  btTransform(btQuaternion::getIdentity(), to), callback);
     if (!callback.hasHit()) return false;
@@ -1211,6 +1252,7 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
     const float radius = std::max(d.radius, 1e-3f);
     btCapsuleShape capsule(radius, std::max(d.height - 2 * radius, 0.0f));
     QueryFilter filter{AllLayers, false, &controller, &o, this, o.Layer()};
+    const Searching searching(w.broadphase, w.SearchesQuiet(filter));
     Vector3 center = controller.WorldCenter();
     const Vector3 start = center;
 

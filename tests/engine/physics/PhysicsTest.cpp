@@ -238,6 +238,24 @@ TEST_F(PhysicsTest, RaysAndSphereCastsFindTheFirstColliderOnTheMask) {
     EXPECT_EQ(hit.collider->Object().Name(), "Near");
     EXPECT_FALSE(Physics::SphereCast({1.6f, 0, 0}, 0.5f, Math::Forward, hit, 20));
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, Math::Forward, hit, 3));
+
+    // A trigger and a simulated body's collider, which the world keeps apart from what bodies meet, are found
+    // as asked, by rays and spheres alike.
+    Box("Zone", {0, 0, 2}, {2, 2, 0.5f}, 3).GetComponent<Collider>()->SetIsTrigger(true);
+    auto& crate = Box("Crate", {0, 0, 3}, {2, 2, 0.5f}, 4).AddComponent<RigidBody>();
+    crate.SetUseGravity(false);
+    crate.SetIsKinematic(false);
+    auto first = [&](LayerMask mask, TriggerQuery triggers, bool sphere) {
+        const bool found = sphere ? Physics::SphereCast({0, 0, 0}, 0.3f, Math::Forward, hit, 20, mask, triggers)
+                                  : Physics::Raycast({0, 0, 0}, Math::Forward, hit, 20, mask, triggers);
+        return found ? hit.collider->Object().Name() : std::string("nothing");
+    };
+    for (bool sphere : {false, true}) {
+        EXPECT_EQ(first(AllLayers, TriggerQuery::Collide, sphere), "Zone");
+        EXPECT_EQ(first(AllLayers, TriggerQuery::Ignore, sphere), "Crate");
+        EXPECT_EQ(first(Layers::Bit(3), TriggerQuery::Ignore, sphere), "nothing");
+        EXPECT_EQ(first(~Layers::Bit(4), TriggerQuery::Ignore, sphere), "Near");
+    }
 }
 
 TEST_F(PhysicsTest, BoundsAndClosestPointFollowTheTransform) {

@@ -698,7 +698,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->layerFilter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
-    impl_->broadphase.setVelocityPrediction(1);
+    impl_->broadphase.setVelocityPrediction(2);
     impl_->world.setGravity(ToBt(gravity));
     impl_->world.getSolverInfo().m_numIterations = 10;
     gDeactivationTime = DeactivationTime;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "content/legacy/LegacyScene.h"
 #include "engine/input/InputSystem.h"
@@ -197,12 +196,19 @@ TEST(PlayThrough, EveryPodLandsItsEnemyOnTheFloorOfItsRoom) {
             auto& room = *t->FindObject(name)->GetComponent<DoorTrigger>();
             const float south = room.entryDoor->Position().z, north = room.exitDoor->Position().z;
             player.SetPosition({0, 0, (south + north) / 2 - 3});
-            std::map<SceneObject*, int> seen;
+            // Frames seen of each released enemy. An enemy's place in memory may be taken by a later one once it is
+            // gone, so each is known by a reference that dies with it.
+            std::vector<std::pair<Ref<SceneObject>, int>> seen;
+            auto framesSeen = [&](SceneObject* enemy) -> int& {
+                for (auto& [ref, frames] : seen)
+                    if (ref.Get() == enemy) return frames;
+                return seen.emplace_back(Ref<SceneObject>(enemy), 0).second;
+            };
             for (int frame = 0; frame < 60 * 40; ++frame) {
                 t.Frame();
                 for (const Ref<SceneObject>& released : room.spawnedEnemies) {
                     auto* enemy = released ? released->GetComponentInChildren<EnemyMovement>() : nullptr;
-                    if (!enemy || ++seen[released.Get()] != 30) continue;  // half a second after its release
+                    if (!enemy || ++framesSeen(released.Get()) != 30) continue;  // half a second after its release
                     ++landed;
                     const Vector3 at = enemy->Object().Position();
                     EXPECT_TRUE(enemy->GetComponent<NavigationAgent>()->IsOnNavMesh()) << name << " seed " << seed;

@@ -97,7 +97,7 @@ public:
         TreeOf(*proxy).setAabb(proxy, lo, hi, dispatcher);
     }
     void getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const override {
-        const_cast<Broadphase*>(this)->TreeOf(*proxy).getAabb(proxy, lo, hi);
+        TreeOf(proxy->m_collisionFilterMask).getAabb(proxy, lo, hi);
     }
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& lo,
                  const btVector3& hi) override {
@@ -140,7 +140,8 @@ public:
 
 private:
     // A proxy's mask stays as it was made: the world makes a new proxy to change it.
-    btDbvtBroadphase& TreeOf(int mask) { return mask ? pairing_ : static_cast<btDbvtBroadphase&>(queried_); }
+    btDbvtBroadphase& TreeOf(int mask) { return mask ? pairing_ : queried_; }
+    const btDbvtBroadphase& TreeOf(int mask) const { return mask ? pairing_ : queried_; }
     btDbvtBroadphase& TreeOf(const btBroadphaseProxy& proxy) { return TreeOf(proxy.m_collisionFilterMask); }
 
     btDbvtBroadphase pairing_;
@@ -161,7 +162,7 @@ struct ColliderObject : btCollisionObject {
 /// list of manifolds, whose order the solver follows. The pools are taken in turn; a manifold made or released
 /// while the pairs run is noted with its pair's place, and the list is brought up to date once all are done,
 /// in the pairs' order, just as one pair after another leaves it. So the step comes out the same on any
-/// number of threads. (Besides, Bullet's convex tests count their calls in globals that nothing reads.)
+/// number of threads. (Bullet also counts manifolds and convex tests in globals, which nothing reads.)
 class Dispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;

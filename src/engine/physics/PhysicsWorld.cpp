@@ -629,9 +629,35 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+/// How far a point is from a shape's core, the shape less its margin, where the core is a point (a sphere), a
+/// segment (a capsule) or a box; nothing for other shapes.
+std::optional<btScalar> CoreDistance(const btConvexShape& shape, const btTransform& pose, const btVector3& point) {
+    const btVector3 p = pose.invXform(point);
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: return p.length();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int up = capsule.getUpAxis();
+            btVector3 nearest(0, 0, 0);
+            nearest[up] = btClamped(p[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+            return (p - nearest).length();
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin().absolute();
+            btVector3 nearest;
+            for (int i = 0; i < 3; ++i) nearest[i] = btClamped(p[i], -half[i], half[i]);
+            return (p - nearest).length();
+        }
+        default: return std::nullopt;
+    }
+}
+
 /// Whether two convex shapes touch or overlap: a distance test of their cores less their margins, with no
-/// penetration depth to work out.
+/// penetration depth to work out. A sphere (the most asked) is measured from its centre directly.
 bool Touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        if (const auto distance = CoreDistance(*b, tb, ta.getOrigin()))
+            return *distance - a->getMargin() - b->getMargin() <= TouchTolerance;
     btGjkEpaSolver2::sResults results;
     if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), results))
         return results.status == btGjkEpaSolver2::sResults::Penetrating;

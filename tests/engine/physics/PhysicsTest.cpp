@@ -151,6 +151,41 @@ TEST_F(PhysicsTest, AQueryFindsEachColliderWhereItsLastMoveLeftIt) {
     EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, AllLayers, TriggerQuery::Ignore)).empty());
 }
 
+// A sphere's test against a ball, a capsule or a box is worked out from its centre: each must meet it right at
+// the other's surface, turned as the other is, at its sides, ends and corners.
+TEST_F(PhysicsTest, ASphereMeetsEachShapeAtItsSurface) {
+    Ball("Ball", {10, 0, 0}, 0.5f);
+    SceneObject& pill = t->CreateObject("Pill");
+    pill.SetPosition({0, 0, 10});
+    pill.SetRotation(Math::Euler(0, 90, 0));  // its length, along its own z, turns to the world's x
+    auto& capsule = pill.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(2);
+    capsule.SetDirection(2);
+    Box("Crate", {0, 0, 0}, {2, 1, 0.6f}).SetRotation(Math::Euler(0, 90, 0));  // 0.6 across x, 2 along z
+    struct Case {
+        Vector3 surface, outward;
+        const char* found;
+        float slack;  ///< how far inside and outside its reach the sphere is put
+    };
+    const float radius = 0.25f;
+    for (const Case& c : std::vector<Case>{
+             {{10.5f, 0, 0}, {1, 0, 0}, "Ball", 0.01f},
+             {{10, 0.5f, 0}, {0, 1, 0}, "Ball", 0.01f},
+             {{0.3f, 0, 10.4f}, {0, 0, 1}, "Pill", 0.01f},                           // beside its length
+             {{1, 0, 10}, {1, 0, 0}, "Pill", 0.01f},                                 // off its end
+             {{0, 0.4f, 10}, {0, 1, 0}, "Pill", 0.01f},                              // above its middle
+             {{0.3f, 0, 0.5f}, {1, 0, 0}, "Crate", 0.01f},                           // its side
+             {{0, 0, 1}, {0, 0, 1}, "Crate", 0.01f},                                 // its end
+             {{0.3f, 0.5f, 1}, Math::Normalized(Vector3{1, 1, 1}), "Crate", 0.05f},  // its corner, rounded a little
+         }) {
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.surface + c.outward * (radius - c.slack), radius)), (List{c.found}))
+            << c.found << " at " << c.surface.x << " " << c.surface.y << " " << c.surface.z;
+        EXPECT_TRUE(Physics::OverlapSphere(c.surface + c.outward * (radius + c.slack), radius).empty())
+            << c.found << " at " << c.surface.x << " " << c.surface.y << " " << c.surface.z;
+    }
+}
+
 // A query for layers that hold few colliders tests each of them; one for crowded layers searches the tree.
 // Both must give exactly what the shapes say, through moves and changes of layer.
 TEST_F(PhysicsTest, QueriesOnCrowdedAndSparseLayersFindTheSameAsTheShapesSay) {

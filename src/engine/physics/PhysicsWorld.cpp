@@ -82,7 +82,7 @@ struct QueryTree : btDbvtBroadphase {
 /// collider that bodies meet) is in one, searched for new pairs wherever it moves; what cannot (a trigger, a
 /// body's own collider, a body that touches nothing: all that meets no mask) is in the other, which no pair
 /// search walks through. A fallen ragdoll's limb, moving, so looks only among what it can hit and not through
-/// the query boxes of every limb around it. Queries look in both.
+/// the query boxes of every limb around it. Queries look in the second too when they may find something there.
 class Broadphase : public btBroadphaseInterface {
 public:
     btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,

@@ -179,12 +179,11 @@ public:
         sharing_ = true;
         Workers::Shared().Run((count + PerPart - 1) / PerPart, [&](std::size_t part, std::size_t thread) {
             Changes log{&changes_[thread]};
-            changing_ = &log;
+            const Noting noting(log);
             for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) {
                 log.pair = i;
                 getNearCallback()(pairs[static_cast<int>(i)], *this, info);
             }
-            changing_ = nullptr;
         });
         sharing_ = false;
         Settle();
@@ -268,6 +267,13 @@ private:
     }
 
     static thread_local Changes* changing_;  ///< the log of the pair this thread works on, while they are shared
+    /// Points this thread's `changing_` at a log for as long as it lives, however the part ends.
+    struct Noting {
+        explicit Noting(Changes& log) { changing_ = &log; }
+        ~Noting() { changing_ = nullptr; }
+        Noting(const Noting&) = delete;
+        Noting& operator=(const Noting&) = delete;
+    };
     bool sharing_ = false;
     std::mutex pools_;
     std::vector<std::vector<Change>> changes_;  ///< a list for each thread

@@ -1,0 +1,340 @@
+#pragma once
+
+// The Bullet world that the physics world steps: its broadphase in two trees, and its narrow phase and island
+// solve shared out to the engine's workers. Used by the physics world alone.
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <LinearMath/btPoolAllocator.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/base/Workers.h"
+
+namespace BulletWorld {
+
+/// A tree of boxes that never looks for pairs: what it holds can be in none, and is kept only for the queries.
+struct QueryTree : btDbvtBroadphase {
+    QueryTree() { m_deferedcollide = true; }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // Its own upkeep (the tree's rebalancing, the move of still boxes to the fixed set), without the
+        // search between its boxes that a deferred tree would make here.
+        m_deferedcollide = false;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        m_deferedcollide = true;
+    }
+};
+
+/// The world's broadphase, in two trees. What can be in a pair (a simulated body that collides, a solid
+/// collider that bodies meet) is in one, searched for new pairs wherever it moves; what cannot (a trigger, a
+/// body's own collider, a body that touches nothing: all that meets no mask) is in the other, which no pair
+/// search walks through. A fallen ragdoll's limb, moving, so looks only among what it can hit and not through
+/// the query boxes of every limb around it. Queries look in the second too when they may find something there.
+class Broadphase : public btBroadphaseInterface {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
+                                   int mask, btDispatcher* dispatcher) override {
+        return TreeOf(mask).createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        TreeOf(*proxy).destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
+                 btDispatcher* dispatcher) override {
+        TreeOf(*proxy).setAabb(proxy, lo, hi, dispatcher);
+    }
+    void getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const override {
+        TreeOf(proxy->m_collisionFilterMask).getAabb(proxy, lo, hi);
+    }
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& lo,
+                 const btVector3& hi) override {
+        pairing_.rayTest(from, to, callback, lo, hi);
+        if (searchQuiet) queried_.rayTest(from, to, callback, lo, hi);
+    }
+    void aabbTest(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback) override {
+        pairing_.aabbTest(lo, hi, callback);
+        if (searchQuiet) queried_.aabbTest(lo, hi, callback);
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        pairing_.calculateOverlappingPairs(dispatcher);
+        queried_.calculateOverlappingPairs(dispatcher);
+    }
+    btOverlappingPairCache* getOverlappingPairCache() override { return pairing_.getOverlappingPairCache(); }
+    const btOverlappingPairCache* getOverlappingPairCache() const override {
+        return pairing_.getOverlappingPairCache();
+    }
+    void getBroadphaseAabb(btVector3& lo, btVector3& hi) const override {
+        btVector3 lo2, hi2;
+        pairing_.getBroadphaseAabb(lo, hi);
+        queried_.getBroadphaseAabb(lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    void resetPool(btDispatcher* dispatcher) override {
+        pairing_.resetPool(dispatcher);
+        queried_.resetPool(dispatcher);
+    }
+    void printStats() override {}
+    /// Whether searches look in the tree of what cannot pair too. The step's own sweeps never need to; a
+    /// query does when its layers have colliders there.
+    bool searchQuiet = false;
+    /// A moving box is kept this many half sizes longer the way it goes, so that it is placed anew in its tree
+    /// only every few steps.
+    void setVelocityPrediction(btScalar prediction) {
+        pairing_.setVelocityPrediction(prediction);
+        queried_.setVelocityPrediction(prediction);
+    }
+
+private:
+    // A proxy's mask stays as it was made: the world makes a new proxy to change it.
+    btDbvtBroadphase& TreeOf(int mask) { return mask ? pairing_ : queried_; }
+    const btDbvtBroadphase& TreeOf(int mask) const { return mask ? pairing_ : queried_; }
+    btDbvtBroadphase& TreeOf(const btBroadphaseProxy& proxy) { return TreeOf(proxy.m_collisionFilterMask); }
+
+    btDbvtBroadphase pairing_;
+    QueryTree queried_;
+};
+
+/// The narrow phase, its pairs worked on side by side. A pair's contact algorithm works on its own manifolds
+/// and reads only the two objects' shapes and poses; what the pairs share is the dispatcher's pools and its
+/// list of manifolds, whose order the solver follows. The pools are taken in turn; a manifold made or released
+/// while the pairs run is noted with its pair's place, and the list is brought up to date once all are done,
+/// in the pairs' order, just as one pair after another leaves it. So the step comes out the same on any
+/// number of threads. (Bullet also counts manifolds and convex tests in globals, which nothing reads.)
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        const auto count = static_cast<std::size_t>(pairs.size());
+        if (count < SharedPairs) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, dispatcher);
+            return;
+        }
+        changes_.resize(Workers::Shared().Threads());
+        sharing_ = true;
+        Workers::Shared().Run((count + PerPart - 1) / PerPart, [&](std::size_t part, std::size_t thread) {
+            Changes log{&changes_[thread]};
+            const Noting noting(log);
+            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) {
+                log.pair = i;
+                getNearCallback()(pairs[static_cast<int>(i)], *this, info);
+            }
+        });
+        sharing_ = false;
+        Settle();
+    }
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!changing_) return btCollisionDispatcher::getNewManifold(a, b);
+        const btScalar breaking =
+            (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                ? btMin(a->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                        b->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+                : gContactBreakingThreshold;
+        const btScalar processing = btMin(a->getContactProcessingThreshold(), b->getContactProcessingThreshold());
+        void* memory;
+        {
+            const std::lock_guard lock(pools_);
+            memory = m_persistentManifoldPoolAllocator->allocate(sizeof(btPersistentManifold));
+        }
+        if (!memory) memory = btAlignedAlloc(sizeof(btPersistentManifold), 16);
+        auto* manifold = new (memory) btPersistentManifold(a, b, 0, breaking, processing);
+        changing_->Note(manifold, true);
+        return manifold;
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        if (!changing_) return btCollisionDispatcher::releaseManifold(manifold);
+        clearManifold(manifold);
+        changing_->Note(manifold, false);
+    }
+    void* allocateCollisionAlgorithm(int size) override {
+        if (!sharing_) return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+        const std::lock_guard lock(pools_);
+        return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+    }
+    void freeCollisionAlgorithm(void* algorithm) override {
+        if (!sharing_) return btCollisionDispatcher::freeCollisionAlgorithm(algorithm);
+        const std::lock_guard lock(pools_);
+        btCollisionDispatcher::freeCollisionAlgorithm(algorithm);
+    }
+
+private:
+    /// Fewer pairs than this are worked on by the calling thread alone, a part's worth at a time otherwise.
+    static constexpr std::size_t SharedPairs = 128, PerPart = 32;
+
+    struct Change {
+        std::size_t pair, order;
+        btPersistentManifold* manifold;
+        bool made;
+        bool operator<(const Change& o) const { return pair != o.pair ? pair < o.pair : order < o.order; }
+    };
+    /// What one thread's pairs change, in the order they change it.
+    struct Changes {
+        std::vector<Change>* list;
+        std::size_t pair = 0;
+        void Note(btPersistentManifold* m, bool made) { list->push_back({pair, list->size(), m, made}); }
+    };
+
+    /// Brings the list of manifolds up to date with what the pairs made and released, in the pairs' order.
+    void Settle() {
+        settling_.clear();
+        for (auto& list : changes_) {
+            settling_.insert(settling_.end(), list.begin(), list.end());
+            list.clear();
+        }
+        std::sort(settling_.begin(), settling_.end());
+        for (const Change& c : settling_) {
+            if (c.made) {
+                c.manifold->m_index1a = m_manifoldsPtr.size();
+                m_manifoldsPtr.push_back(c.manifold);
+                continue;
+            }
+            const int at = c.manifold->m_index1a;
+            m_manifoldsPtr.swap(at, m_manifoldsPtr.size() - 1);
+            m_manifoldsPtr[at]->m_index1a = at;
+            m_manifoldsPtr.pop_back();
+            c.manifold->~btPersistentManifold();
+            if (m_persistentManifoldPoolAllocator->validPtr(c.manifold))
+                m_persistentManifoldPoolAllocator->freeMemory(c.manifold);
+            else
+                btAlignedFree(c.manifold);
+        }
+    }
+
+    static inline thread_local Changes* changing_ =
+        nullptr;  ///< the log of the pair this thread works on, while they are shared
+    /// Points this thread's `changing_` at a log for as long as it lives, however the part ends.
+    struct Noting {
+        explicit Noting(Changes& log) { changing_ = &log; }
+        ~Noting() { changing_ = nullptr; }
+        Noting(const Noting&) = delete;
+        Noting& operator=(const Noting&) = delete;
+    };
+    bool sharing_ = false;
+    std::mutex pools_;
+    std::vector<std::vector<Change>> changes_;  ///< a list for each thread
+    std::vector<Change> settling_;
+};
+
+/// A solver for each thread that takes part in a step, made before the world that uses the first.
+struct Solvers {
+    std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> solvers;
+    Solvers() {
+        for (std::size_t t = 0; t < Workers::Shared().Threads(); ++t)
+            solvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+    }
+};
+
+int IslandOf(const btTypedConstraint* joint) {
+    const int a = joint->getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : joint->getRigidBodyB().getIslandTag();
+}
+
+/// The dynamics world that solves its islands side by side. An island (the awake bodies that touch or are
+/// joined, with their contacts and joints) shares no body with another, so each is solved alone, by the
+/// solver of the thread that takes it, and the step comes out exactly as it does one island after another.
+/// (A solver keeps its working state in itself; all that solvers share is a count of recovered penetrations
+/// that nothing reads.)
+class IslandWorld : private Solvers, public btDiscreteDynamicsWorld {
+public:
+    IslandWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solvers.front().get(), configuration) {}
+
+protected:
+    /// Each body's damping and its pose before the solve, which depend on the body alone.
+    void predictUnconstraintMotion(btScalar seconds) override {
+        const auto count = static_cast<std::size_t>(m_nonStaticRigidBodies.size());
+        // Waking the workers costs more than a few hundred bodies take.
+        const std::size_t PerPart = count < 512 ? count : 128;
+        Workers::Shared().Run(count ? (count + PerPart - 1) / PerPart : 0, [&](std::size_t part, std::size_t) {
+            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) {
+                btRigidBody& body = *m_nonStaticRigidBodies[static_cast<int>(i)];
+                if (body.isStaticOrKinematicObject()) continue;
+                body.applyDamping(seconds);
+                body.predictIntegratedTransform(seconds, body.getInterpolationWorldTransform());
+            }
+        });
+    }
+
+    void solveConstraints(btContactSolverInfo& info) override {
+        m_sortedConstraints.resize(m_constraints.size());
+        for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+        m_sortedConstraints.quickSort(
+            [](const btTypedConstraint* a, const btTypedConstraint* b) { return IslandOf(a) < IslandOf(b); });
+        Collect collect(*this);
+        m_islandManager->buildAndProcessIslands(getDispatcher(), getCollisionWorld(), &collect);
+
+        auto solve = [&](Island& island, std::size_t thread) {
+            solvers[thread]->solveGroup(&island.bodies[0], island.bodies.size(),
+                                        island.manifolds.size() ? &island.manifolds[0] : nullptr,
+                                        island.manifolds.size(), island.joints.size() ? &island.joints[0] : nullptr,
+                                        island.joints.size(), info, m_debugDrawer, getDispatcher());
+        };
+        if (collect.work < SharedWork) {
+            for (std::size_t i = 0; i < used_; ++i) solve(islands_[i], 0);
+            return;
+        }
+        // Runs of islands of about even work, two a thread, so that one long island leaves no thread idle.
+        const int share = collect.work / static_cast<int>(2 * solvers.size()) + 1;
+        runs_.assign(1, 0);
+        int work = 0;
+        for (std::size_t i = 0; i < used_; ++i) {
+            work += islands_[i].Work();
+            if (work >= share && i + 1 < used_) {
+                runs_.push_back(i + 1);
+                work = 0;
+            }
+        }
+        runs_.push_back(used_);
+        Workers::Shared().Run(runs_.size() - 1, [&](std::size_t run, std::size_t thread) {
+            for (std::size_t i = runs_[run]; i < runs_[run + 1]; ++i) solve(islands_[i], thread);
+        });
+    }
+
+private:
+    struct Island {
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+        btAlignedObjectArray<btTypedConstraint*> joints;
+        int Work() const { return bodies.size() + 2 * manifolds.size() + 4 * joints.size(); }
+    };
+    /// Less work than this (weighed as `Island::Work`) is solved on the calling thread alone.
+    static constexpr int SharedWork = 200;
+
+    /// Keeps each awake island with its joints, in island order, in storage kept from step to step.
+    struct Collect : btSimulationIslandManager::IslandCallback {
+        IslandWorld& world;
+        int joint = 0;  // the next of the sorted joints
+        int work = 0;
+        explicit Collect(IslandWorld& w) : world(w) { world.used_ = 0; }
+        void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
+                           int manifoldCount, int island) override {
+            if (world.used_ == world.islands_.size()) world.islands_.emplace_back();
+            Island& kept = world.islands_[world.used_++];
+            kept.bodies.resize(0);
+            kept.manifolds.resize(0);
+            kept.joints.resize(0);
+            for (int i = 0; i < bodyCount; ++i) kept.bodies.push_back(bodies[i]);
+            for (int i = 0; i < manifoldCount; ++i) kept.manifolds.push_back(manifolds[i]);
+            const auto& sorted = world.m_sortedConstraints;
+            while (joint < sorted.size() && IslandOf(sorted[joint]) < island) ++joint;
+            for (; joint < sorted.size() && IslandOf(sorted[joint]) == island; ++joint)
+                kept.joints.push_back(sorted[joint]);
+            work += kept.Work();
+        }
+    };
+
+    std::deque<Island> islands_;
+    std::size_t used_ = 0;           ///< islands of this step
+    std::vector<std::size_t> runs_;  ///< where each run of islands starts, and the end
+};
+
+}  // namespace BulletWorld

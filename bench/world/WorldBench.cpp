@@ -46,7 +46,8 @@ BENCHMARK(SphereOverlapIntoABuffer);
 
 /// A step in the two seconds after a blast throws 64 ragdolls of 11 limbs about, in a heap 10 m across, on a
 /// layer that does not meet itself (as the fallen lie through each other): every limb awake, meeting the
-/// floor and the pillars. The heap is thrown again, outside the timing, every two seconds.
+/// floor and the pillars. The heap is thrown again, outside the timing, every two seconds; the steps of ten
+/// whole throws are timed, so that every run weighs the heavy first steps after a throw alike.
 void StepAfterABlast(benchmark::State& state) {
     TestApp t;
     Level(t);
@@ -99,7 +100,7 @@ void StepAfterABlast(benchmark::State& state) {
         PhysicsWorld::Current().Step(FrameTime::FixedStep);
     }
 }
-BENCHMARK(StepAfterABlast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepAfterABlast)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BakeALargeFloor(benchmark::State& state) {
     TestApp t;

@@ -1,7 +1,19 @@
 #include "engine/base/Workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
+
+namespace {
+
+/// Waits a moment for `ready` without sleeping: waking a sleeping thread takes longer than most parts do.
+template <class F>
+void Watch(F&& ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
+}  // namespace
 
 Workers& Workers::Shared() {
     // Never destroyed: a process that forks or ends while they wait leaves them to the system.
@@ -38,10 +50,12 @@ void Workers::Run(std::size_t count, const Part& part) {
         next_.store(0);
         failure_ = nullptr;
         ++generation_;
+        posted_.store(generation_, std::memory_order_release);
         ++active_;
     }
     wake_.notify_all();
     Work(0);
+    Watch([this] { return active_.load() == 0; });
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return active_ == 0; });
     part_ = nullptr;
@@ -64,6 +78,8 @@ void Workers::Work(std::size_t thread) {
 void Workers::Loop(std::size_t thread) {
     std::uint64_t seen = 0;
     for (;;) {
+        // Work handed over in quick succession (the phases of one physics step) is taken without sleeping.
+        Watch([&] { return posted_.load(std::memory_order_acquire) != seen; });
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });

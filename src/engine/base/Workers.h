@@ -46,8 +46,9 @@ private:
     const Part* part_ = nullptr;
     std::size_t count_ = 0;
     std::atomic<std::size_t> next_{0};
-    std::size_t active_ = 0;  ///< threads inside the current piece of work
+    std::atomic<std::size_t> active_{0};  ///< threads inside the current piece of work; changed under `mutex_`
     std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> posted_{0};  ///< `generation_`, for the workers that watch without the lock
     std::exception_ptr failure_;
     bool stopping_ = false;
 };

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Workers.h"
@@ -251,17 +252,74 @@ public:
 protected:
     /// Each body's damping and its pose before the solve, which depend on the body alone.
     void predictUnconstraintMotion(btScalar seconds) override {
-        const auto count = static_cast<std::size_t>(m_nonStaticRigidBodies.size());
-        // Waking the workers costs more than a few hundred bodies take.
-        const std::size_t PerPart = count < 512 ? count : 128;
-        Workers::Shared().Run(count ? (count + PerPart - 1) / PerPart : 0, [&](std::size_t part, std::size_t) {
-            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) {
-                btRigidBody& body = *m_nonStaticRigidBodies[static_cast<int>(i)];
-                if (body.isStaticOrKinematicObject()) continue;
-                body.applyDamping(seconds);
-                body.predictIntegratedTransform(seconds, body.getInterpolationWorldTransform());
-            }
+        EachBody([seconds](btRigidBody& body) {
+            if (body.isStaticOrKinematicObject()) return;
+            body.applyDamping(seconds);
+            body.predictIntegratedTransform(seconds, body.getInterpolationWorldTransform());
         });
+    }
+
+    /// Bullet sweeps only a convex body that moves far in a step; the rest just have their hit fraction reset.
+    void createPredictiveContacts(btScalar seconds) override {
+        releasePredictiveContacts();
+        swept_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (MaySweep(*body))
+                swept_.push_back(body);
+            else
+                body->setHitFraction(1);
+        }
+        if (swept_.size()) createPredictiveContactsInternal(&swept_[0], swept_.size(), seconds);
+    }
+
+    /// The step's moves: a body that cannot be swept goes where its velocities take it, on its own, side by
+    /// side with the others; those that may be swept follow one by one, as Bullet moves them.
+    void integrateTransforms(btScalar seconds) override {
+        EachBody([seconds](btRigidBody& body) {
+            if (MaySweep(body)) return;
+            body.setHitFraction(1);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) return;
+            btTransform moved;
+            body.predictIntegratedTransform(seconds, moved);
+            body.proceedToTransform(moved);
+        });
+        swept_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (MaySweep(*m_nonStaticRigidBodies[i])) swept_.push_back(m_nonStaticRigidBodies[i]);
+        if (swept_.size()) integrateTransformsInternal(&swept_[0], swept_.size(), seconds);
+    }
+
+    /// The boxes of the awake objects, worked out side by side and then handed to the broadphase in order.
+    void updateAabbs() override {
+        boxes_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+            if (m_forceUpdateAllAabbs || m_collisionObjects[i]->isActive())
+                boxes_.push_back({m_collisionObjects[i], {}, {}});
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        const bool continuous = getDispatchInfo().m_useContinuous;
+        Parts(boxes_.size(), [&](std::size_t i) {
+            Box& b = boxes_[i];
+            const btCollisionShape& shape = *b.object->getCollisionShape();
+            shape.getAabb(b.object->getWorldTransform(), b.lo, b.hi);
+            // A body's box spans its last pose too, for the contacts it may make on the way.
+            if (continuous && b.object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                !b.object->isStaticOrKinematicObject()) {
+                btVector3 lo, hi;
+                shape.getAabb(b.object->getInterpolationWorldTransform(), lo, hi);
+                b.lo.setMin(lo);
+                b.hi.setMax(hi);
+            }
+            b.lo -= threshold;
+            b.hi += threshold;
+        });
+        for (const Box& b : boxes_) {
+            // A box grown past all reason belongs to a body flung away: it leaves the simulation.
+            if (b.object->isStaticObject() || (b.hi - b.lo).length2() < btScalar(1e12))
+                getBroadphase()->setAabb(b.object->getBroadphaseHandle(), b.lo, b.hi, m_dispatcher1);
+            else
+                b.object->setActivationState(DISABLE_SIMULATION);
+        }
     }
 
     void solveConstraints(btContactSolverInfo& info) override {
@@ -300,6 +358,32 @@ protected:
     }
 
 private:
+    /// Calls `each(i)` for every i below `count`, shared out to the workers when there are enough; waking
+    /// them costs more than a few hundred bodies take.
+    template <class F>
+    static void Parts(std::size_t count, F&& each) {
+        const std::size_t PerPart = count < 512 ? count : 128;
+        Workers::Shared().Run(count ? (count + PerPart - 1) / PerPart : 0, [&](std::size_t part, std::size_t) {
+            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) each(i);
+        });
+    }
+    template <class F>
+    void EachBody(F&& each) {
+        Parts(static_cast<std::size_t>(m_nonStaticRigidBodies.size()),
+              [&](std::size_t i) { each(*m_nonStaticRigidBodies[static_cast<int>(i)]); });
+    }
+    static bool MaySweep(const btRigidBody& body) {
+        return body.getCcdSquareMotionThreshold() != 0 && body.getCollisionShape()->isConvex();
+    }
+
+    struct Box {
+        btCollisionObject* object;
+        btVector3 lo, hi;
+    };
+    std::vector<Box> boxes_;
+    btAlignedObjectArray<btRigidBody*> swept_;
+    std::vector<std::pair<int, int>> byIsland_;
+
     struct Island {
         btAlignedObjectArray<btCollisionObject*> bodies;
         btAlignedObjectArray<btPersistentManifold*> manifolds;

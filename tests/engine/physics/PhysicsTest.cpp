@@ -459,9 +459,10 @@ TEST_F(PhysicsTest, AJointedGroupThatTouchesNothingFallsAsOneUntilItIsPushed) {
 }
 
 TEST(PhysicsIslands, ManyTumblingGroupsComeOutTheSameEveryTime) {
-    // Two hundred jointed pairs thrown onto a floor, each its own island, solved side by side: any part of one
-    // island's solve that leaked into another's, or that depended on which thread took it, would show as a
-    // difference between two runs.
+    // Three hundred jointed pairs thrown onto a floor, each its own island, solved side by side, and enough
+    // bodies for their moves and boxes to be worked out side by side too: any part of one island's solve that
+    // leaked into another's, or that depended on which thread took it, would show as a difference between two
+    // runs.
     auto run = [] {
         TestApp t;
         return t.In([&] {
@@ -469,7 +470,7 @@ TEST(PhysicsIslands, ManyTumblingGroupsComeOutTheSameEveryTime) {
             floor.SetPosition({0, -1.5f, 0});
             floor.AddComponent<BoxCollider>().SetSize({200, 3, 200});
             std::vector<SceneObject*> limbs;
-            for (int i = 0; i < 200; ++i) {
+            for (int i = 0; i < 300; ++i) {
                 const Vector3 at{static_cast<float>(i % 16) * 3, 1.5f + 0.1f * static_cast<float>(i % 5),
                                  static_cast<float>(i / 16) * 3};
                 JointedPair pair(t.app(), at);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Bullet world that the physics world steps: its broadphase in two trees, and its narrow phase and island
+// The Bullet world that the physics world steps: its broadphase in several trees, and its narrow phase and island
 // solve shared out to the engine's workers. Used by the physics world alone.
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -16,89 +17,181 @@
 #include <vector>
 
 #include "engine/base/Workers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
 
 namespace BulletWorld {
 
-/// A tree of boxes that never looks for pairs: what it holds can be in none, and is kept only for the queries.
-struct QueryTree : btDbvtBroadphase {
-    QueryTree() { m_deferedcollide = true; }
+/// A tree of boxes whose moves look for no pairs among its own: what it holds pairs with none of it (the
+/// query tree), or is searched for by the others' moves and searches them itself (an apart tree).
+struct QuietTree : btDbvtBroadphase {
+    explicit QuietTree(btOverlappingPairCache* pairs = nullptr) : btDbvtBroadphase(pairs) { m_deferedcollide = true; }
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-        // Its own upkeep (the tree's rebalancing, the move of still boxes to the fixed set), without the
-        // search between its boxes that a deferred tree would make here.
+        // Its own upkeep (the tree's rebalancing, the move of still boxes to the fixed set, dropping the pairs
+        // whose boxes have parted), without the search between its boxes that a deferred tree would make here.
         m_deferedcollide = false;
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
         m_deferedcollide = true;
     }
 };
 
-/// The world's broadphase, in two trees. What can be in a pair (a simulated body that collides, a solid
-/// collider that bodies meet) is in one, searched for new pairs wherever it moves; what cannot (a trigger, a
-/// body's own collider, a body that touches nothing: all that meets no mask) is in the other, which no pair
-/// search walks through. A fallen ragdoll's limb, moving, so looks only among what it can hit and not through
-/// the query boxes of every limb around it. Queries look in the second too when they may find something there.
+/// The group bits of a simulated body whose layer does not meet itself: it stands apart, in a tree of its
+/// layer's own (see `Broadphase`).
+constexpr int ApartOn(int layer) { return (layer + 1) << 16; }
+constexpr int ApartLayer(int group) { return (group >> 16) - 1; }
+
+/// The world's broadphase, in several trees. What can be in a pair (a simulated body that collides, a solid
+/// collider that bodies meet) is in the pairing tree, searched for new pairs wherever it moves; what cannot (a
+/// trigger, a body's own collider, a body that touches nothing: all that meets no mask) is in the query tree,
+/// which no pair search walks through. A body on a layer that does not meet itself (a fallen ragdoll's limb,
+/// as the fallen lie through each other) is in the apart tree of its layer: moving, it searches the pairing
+/// tree and the apart trees of the layers it meets, but not through the limbs around it; those trees are
+/// searched by the moves of what meets their layer. All the pairing trees share one list of pairs.
+///
+/// Queries look in the pairing tree, in the query tree too when they may find something there, and never in
+/// the apart trees, which hold only bodies (a query finds colliders).
 class Broadphase : public btBroadphaseInterface {
 public:
+    /// The layers of the proxies' objects and the matrix that says which meet.
+    explicit Broadphase(const PhysicsWorld& layers) : layers_(layers) {}
+
     btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
                                    int mask, btDispatcher* dispatcher) override {
-        return TreeOf(mask).createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+        btDbvtBroadphase& tree = TreeOf(group, mask);
+        tree.m_gid = ids_;  // pairs are known by their proxies' ids, which must differ across the trees
+        auto* proxy = static_cast<btDbvtProxy*>(tree.createProxy(lo, hi, shapeType, user, group, mask, dispatcher));
+        ids_ = tree.m_gid;
+        if (mask) SearchOthers(*proxy, tree);
+        return proxy;
     }
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
         TreeOf(*proxy).destroyProxy(proxy, dispatcher);
     }
     void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
                  btDispatcher* dispatcher) override {
-        TreeOf(*proxy).setAabb(proxy, lo, hi, dispatcher);
+        btDbvtBroadphase& tree = TreeOf(*proxy);
+        auto& p = *static_cast<btDbvtProxy*>(proxy);
+        const btDbvtNode* leaf = p.leaf;
+        const btDbvtVolume was = leaf->volume;
+        tree.setAabb(proxy, lo, hi, dispatcher);
+        // Its tree's box changes only when it leaves the margin it was given; then it may meet new things.
+        if (&tree != &queried_ && (p.leaf != leaf || NotEqual(p.leaf->volume, was))) SearchOthers(p, tree);
     }
     void getAabb(btBroadphaseProxy* proxy, btVector3& lo, btVector3& hi) const override {
-        TreeOf(proxy->m_collisionFilterMask).getAabb(proxy, lo, hi);
+        const_cast<Broadphase*>(this)->TreeOf(*proxy).getAabb(proxy, lo, hi);
     }
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& lo,
                  const btVector3& hi) override {
-        pairing_.rayTest(from, to, callback, lo, hi);
-        if (searchQuiet) queried_.rayTest(from, to, callback, lo, hi);
+        ForEachSearched([&](btDbvtBroadphase& tree) { tree.rayTest(from, to, callback, lo, hi); });
     }
     void aabbTest(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback) override {
-        pairing_.aabbTest(lo, hi, callback);
-        if (searchQuiet) queried_.aabbTest(lo, hi, callback);
+        ForEachSearched([&](btDbvtBroadphase& tree) { tree.aabbTest(lo, hi, callback); });
     }
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-        pairing_.calculateOverlappingPairs(dispatcher);
-        queried_.calculateOverlappingPairs(dispatcher);
+        ForEachTree([&](btDbvtBroadphase& tree) { tree.calculateOverlappingPairs(dispatcher); });
     }
     btOverlappingPairCache* getOverlappingPairCache() override { return pairing_.getOverlappingPairCache(); }
     const btOverlappingPairCache* getOverlappingPairCache() const override {
         return pairing_.getOverlappingPairCache();
     }
     void getBroadphaseAabb(btVector3& lo, btVector3& hi) const override {
-        btVector3 lo2, hi2;
         pairing_.getBroadphaseAabb(lo, hi);
-        queried_.getBroadphaseAabb(lo2, hi2);
-        lo.setMin(lo2);
-        hi.setMax(hi2);
+        const_cast<Broadphase*>(this)->ForEachTree([&](btDbvtBroadphase& tree) {
+            btVector3 treeLo, treeHi;
+            tree.getBroadphaseAabb(treeLo, treeHi);
+            lo.setMin(treeLo);
+            hi.setMax(treeHi);
+        });
     }
     void resetPool(btDispatcher* dispatcher) override {
-        pairing_.resetPool(dispatcher);
-        queried_.resetPool(dispatcher);
+        ForEachTree([&](btDbvtBroadphase& tree) { tree.resetPool(dispatcher); });
     }
     void printStats() override {}
-    /// Whether searches look in the tree of what cannot pair too. The step's own sweeps never need to; a
-    /// query does when its layers have colliders there.
+
+    /// Set for the length of a query (see `Searching`): whether it looks in the query tree too. Outside
+    /// queries (Bullet's own sweeps) searches look in every tree but the query tree.
+    bool querying = false;
     bool searchQuiet = false;
+
     /// A moving box is kept this many half sizes longer the way it goes, so that it is placed anew in its tree
     /// only every few steps.
     void setVelocityPrediction(btScalar prediction) {
-        pairing_.setVelocityPrediction(prediction);
-        queried_.setVelocityPrediction(prediction);
+        prediction_ = prediction;
+        ForEachTree([&](btDbvtBroadphase& tree) { tree.setVelocityPrediction(prediction); });
     }
 
 private:
-    // A proxy's mask stays as it was made: the world makes a new proxy to change it.
-    btDbvtBroadphase& TreeOf(int mask) { return mask ? pairing_ : queried_; }
-    const btDbvtBroadphase& TreeOf(int mask) const { return mask ? pairing_ : queried_; }
-    btDbvtBroadphase& TreeOf(const btBroadphaseProxy& proxy) { return TreeOf(proxy.m_collisionFilterMask); }
+    /// Takes each pair of a moved box and the boxes of another tree that it overlaps.
+    struct Finder : btDbvt::ICollide {
+        btDbvtBroadphase& own;
+        void Process(const btDbvtNode* theirs, const btDbvtNode* mine) override {
+            own.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(theirs->data),
+                                                static_cast<btDbvtProxy*>(mine->data));
+            ++own.m_newpairs;
+        }
+        explicit Finder(btDbvtBroadphase& tree) : own(tree) {}
+    };
 
+    int LayerOf(const btBroadphaseProxy& proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        return static_cast<const SceneObject*>(object->getUserPointer())->Layer();
+    }
+
+    /// Searches the trees other than its own in which a proxy may have pairs: for one that stands apart, the
+    /// pairing tree; for any, the apart trees of the layers its layer meets.
+    void SearchOthers(btDbvtProxy& proxy, btDbvtBroadphase& own) {
+        if (&own == &pairing_ && !apartLayers_) return;
+        Finder finder(own);
+        auto search = [&](btDbvtBroadphase& tree) {
+            for (btDbvt& set : tree.m_sets) set.collideTTpersistentStack(set.m_root, proxy.leaf, finder);
+        };
+        if (&own != &pairing_) search(pairing_);
+        const int layer = LayerOf(proxy);
+        for (int l = 0; l < LayerCount; ++l)
+            if ((apartLayers_ & Layers::Bit(l)) && apart_[l].get() != &own && layers_.LayersMeet(layer, l))
+                search(*apart_[l]);
+    }
+
+    btDbvtBroadphase& TreeOf(int group, int mask) {
+        if (!mask) return queried_;
+        const int layer = ApartLayer(group);
+        if (layer < 0 || layer >= LayerCount) return pairing_;
+        auto& tree = apart_[static_cast<std::size_t>(layer)];
+        if (!tree) {
+            tree = std::make_unique<QuietTree>(pairing_.getOverlappingPairCache());
+            tree->setVelocityPrediction(prediction_);
+            apartLayers_ |= Layers::Bit(layer);
+        }
+        return *tree;
+    }
+    // A proxy's group and mask stay as they were made: the world makes a new proxy to change them.
+    btDbvtBroadphase& TreeOf(const btBroadphaseProxy& proxy) {
+        return TreeOf(proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask);
+    }
+
+    template <class F>
+    void ForEachTree(F&& each) {
+        each(pairing_);
+        for (auto& tree : apart_)
+            if (tree) each(*tree);
+        each(queried_);
+    }
+    template <class F>
+    void ForEachSearched(F&& each) {
+        each(pairing_);
+        if (!querying)
+            for (auto& tree : apart_)
+                if (tree) each(*tree);
+        if (searchQuiet) each(queried_);
+    }
+
+    const PhysicsWorld& layers_;
     btDbvtBroadphase pairing_;
-    QueryTree queried_;
+    std::array<std::unique_ptr<QuietTree>, LayerCount> apart_;
+    LayerMask apartLayers_ = 0;  ///< the layers that have an apart tree
+    QuietTree queried_;
+    int ids_ = 0;
+    btScalar prediction_ = 0;
 };
 
 /// The narrow phase, its pairs worked on side by side. A pair's contact algorithm works on its own manifolds

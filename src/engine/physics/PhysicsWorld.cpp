@@ -105,9 +105,12 @@ struct BodyProxy {
     bool collides = false;  ///< has a collider of its own; without one it touches nothing
     bool placed = false;    ///< put where its transform says since the last step
     bool coasting = false;  ///< moved by its joint group, outside the simulation
+    int apart = -1;         ///< the layer of the broadphase's apart tree that holds it, if one does
 };
 
 struct PhysicsWorld::Impl : PlaceWatcher {
+    explicit Impl(PhysicsWorld& owner) : broadphase(owner) { layerFilter.owner = &owner; }
+
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     BulletWorld::Dispatcher dispatcher{&configuration};
     BulletWorld::Broadphase broadphase;
@@ -227,6 +230,24 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     }
     /// Whether a query with this filter may find something in the tree of what cannot pair.
     bool SearchesQuiet(const QueryFilter& f) const;
+
+    /// The layer of the broadphase's apart tree that a body belongs in: its own, when it collides on a layer
+    /// that does not meet itself.
+    int ApartLayer(const BodyProxy& b) const {
+        const int layer = b.body->Object().Layer();
+        return b.collides && !layerFilter.owner->LayersMeet(layer, layer) ? layer : -1;
+    }
+    static int GroupOf(const BodyProxy& b) { return GroupBody | (b.apart >= 0 ? BulletWorld::ApartOn(b.apart) : 0); }
+    /// Puts the bodies whose layer, or the layer matrix, changed in the tree they now belong in.
+    void Regroup() {
+        for (auto& b : bodies) {
+            const int apart = ApartLayer(*b);
+            if (apart == b->apart) continue;
+            world.removeRigidBody(b->rigid.get());
+            b->apart = apart;
+            world.addRigidBody(b->rigid.get(), GroupOf(*b), GroupSolid | GroupBody);
+        }
+    }
     void Place(ColliderProxy& p);
     void Insert(ColliderProxy& p);
     void Extract(ColliderProxy& p) {
@@ -278,9 +299,10 @@ bool Passes(const QueryFilter& f, const btCollisionObject* o) {
 class Searching {
 public:
     Searching(BulletWorld::Broadphase& broadphase, bool quiet) : broadphase_(broadphase) {
+        broadphase_.querying = true;
         broadphase_.searchQuiet = quiet;
     }
-    ~Searching() { broadphase_.searchQuiet = false; }
+    ~Searching() { broadphase_.querying = broadphase_.searchQuiet = false; }
     Searching(const Searching&) = delete;
     Searching& operator=(const Searching&) = delete;
 
@@ -407,8 +429,7 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
 
 // The world.
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    impl_->layerFilter.owner = this;
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->layerFilter);
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->broadphase.setVelocityPrediction(2);
@@ -668,7 +689,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     }
     b.rigid->setCcdMotionThreshold(smallest * 0.5f);
     b.rigid->setCcdSweptSphereRadius(smallest * 0.4f);
-    world.addRigidBody(b.rigid.get(), GroupBody, collides ? GroupSolid | GroupBody : 0);
+    b.apart = ApartLayer(b);
+    world.addRigidBody(b.rigid.get(), GroupOf(b), collides ? GroupSolid | GroupBody : 0);
     b.rigid->setGravity(body.UseGravity() ? world.getGravity() : btVector3(0, 0, 0));
     b.poseVersion = o.PoseVersion();
     int depth = 0;
@@ -878,6 +900,7 @@ void PhysicsWorld::Step(float seconds) {
     Impl& w = *impl_;
     w.world.setGravity(ToBt(gravity));
     w.SyncMoved();
+    w.Regroup();
     if (w.bodiesChanged) {
         w.LinkJoints();
         w.GroupJoints();

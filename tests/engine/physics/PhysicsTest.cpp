@@ -406,6 +406,44 @@ TEST_F(PhysicsTest, TheLayerMatrixLetsBodiesAndControllersPassThrough) {
     EXPECT_LT(crate.Position().y, 5);
 }
 
+TEST_F(PhysicsTest, BodiesOnALayerThatDoesNotMeetItselfPassThroughEachOtherOnlyAndFollowTheMatrix) {
+    // Layers 5 and 6 do not meet themselves but meet each other; every crate is dropped onto one that lies
+    // on the floor, and lands either on it (at 1.5) or through it on the floor (at 0.5).
+    Floor();
+    Physics::IgnoreLayerCollision(5, 5);
+    Physics::IgnoreLayerCollision(6, 6);
+    int column = 0;
+    auto drop = [&](int lying, int falling) {
+        const float x = 3.0f * static_cast<float>(column++);
+        SceneObject& below = Box("Below", {x, 0.5f, 0}, {1, 1, 1}, lying);
+        below.AddComponent<RigidBody>().SetIsKinematic(false);
+        SceneObject& above = Box("Above", {x, 4, 0}, {1, 1, 1}, falling);
+        above.AddComponent<RigidBody>().SetIsKinematic(false);
+        return std::pair{&below, &above};
+    };
+    struct Case {
+        int lying, falling;
+        float lands;
+    };
+    const std::array cases{Case{5, 5, 0.5f}, Case{5, 6, 1.5f}, Case{6, 5, 1.5f}, Case{0, 5, 1.5f}, Case{5, 0, 1.5f}};
+    std::vector<SceneObject*> falling;
+    for (const Case& c : cases) falling.push_back(drop(c.lying, c.falling).second);
+    t.RunFor(2, 0.02);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NEAR(falling[i]->Position().y, cases[i].lands, 0.05f) << cases[i].lying << " under " << cases[i].falling;
+
+    // Once layer 5 meets itself, and once two bodies of layer 6 move to a layer that does, they stack like
+    // any others.
+    const auto five = drop(5, 5);
+    const auto six = drop(6, 6);
+    Physics::IgnoreLayerCollision(5, 5, false);
+    six.first->SetLayer(0);
+    six.second->SetLayer(0);
+    t.RunFor(2, 0.02);
+    EXPECT_NEAR(five.second->Position().y, 1.5f, 0.05f);
+    EXPECT_NEAR(six.second->Position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ABodyWithoutAnEnabledColliderTouchesNothingAndFalls) {
     Floor();
     SceneObject& crate = Box("Crate", {0, 2, 0}, {1, 1, 1});

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -768,19 +767,16 @@ void PhysicsWorld::Impl::LinkJoints() {
             const Quaternion frame = Math::FromToRotation(Math::Right, axis == Math::Zero ? Math::Up : axis);
             const btTransform world_ = Pose(anchor, frame);
             const btTransform inA = b->rigid->getWorldTransform().inverse() * world_;
-            std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+            std::unique_ptr<btConeTwistConstraint> constraint;
             if (other) {
                 const btTransform inB = other->rigid->getWorldTransform().inverse() * world_;
-                constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->rigid, *other->rigid, inA, inB);
+                constraint = std::make_unique<btConeTwistConstraint>(*b->rigid, *other->rigid, inA, inB);
             } else {
-                constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b->rigid, inA);
+                constraint = std::make_unique<btConeTwistConstraint>(*b->rigid, inA);
             }
-            // Held at the anchor; twist about x, swing about y and z, each within its limit.
-            constraint->setLinearLowerLimit(btVector3(0, 0, 0));
-            constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+            // Held at the anchor; x twists within its limit and swings within a cone of the swing limit.
             const float twist = joint->twistLimit * Math::Deg2Rad, swing = joint->swingLimit * Math::Deg2Rad;
-            constraint->setAngularLowerLimit(btVector3(-twist, -std::min(swing, 1.5f), -swing));
-            constraint->setAngularUpperLimit(btVector3(twist, std::min(swing, 1.5f), swing));
+            constraint->setLimit(swing, swing, twist);
             world.addConstraint(constraint.get(), true);
             joints.push_back({Ref<Joint>(joint), b.get(), other, std::move(constraint)});
         }

@@ -352,35 +352,20 @@ protected:
         });
     }
 
-    /// Bullet sweeps only a convex body that moves far in a step; the rest just have their hit fraction reset.
-    void createPredictiveContacts(btScalar seconds) override {
+    // No body is swept along its move: the world sets no body a motion threshold (its bodies are compounds,
+    // which Bullet would not sweep anyway). Each body then moves on its own, so the moves are shared out.
+    void createPredictiveContacts(btScalar) override {
         releasePredictiveContacts();
-        swept_.resize(0);
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (MaySweep(*body))
-                swept_.push_back(body);
-            else
-                body->setHitFraction(1);
-        }
-        if (swept_.size()) createPredictiveContactsInternal(&swept_[0], swept_.size(), seconds);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
     }
-
-    /// The step's moves: a body that cannot be swept goes where its velocities take it, on its own, side by
-    /// side with the others; those that may be swept follow one by one, as Bullet moves them.
     void integrateTransforms(btScalar seconds) override {
         EachBody([seconds](btRigidBody& body) {
-            if (MaySweep(body)) return;
             body.setHitFraction(1);
             if (!body.isActive() || body.isStaticOrKinematicObject()) return;
             btTransform moved;
             body.predictIntegratedTransform(seconds, moved);
             body.proceedToTransform(moved);
         });
-        swept_.resize(0);
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (MaySweep(*m_nonStaticRigidBodies[i])) swept_.push_back(m_nonStaticRigidBodies[i]);
-        if (swept_.size()) integrateTransformsInternal(&swept_[0], swept_.size(), seconds);
     }
 
     /// The boxes of the awake objects, worked out side by side and then handed to the broadphase in order.
@@ -465,16 +450,12 @@ private:
         Parts(static_cast<std::size_t>(m_nonStaticRigidBodies.size()),
               [&](std::size_t i) { each(*m_nonStaticRigidBodies[static_cast<int>(i)]); });
     }
-    static bool MaySweep(const btRigidBody& body) {
-        return body.getCcdSquareMotionThreshold() != 0 && body.getCollisionShape()->isConvex();
-    }
 
     struct Box {
         btCollisionObject* object;
         btVector3 lo, hi;
     };
     std::vector<Box> boxes_;
-    btAlignedObjectArray<btRigidBody*> swept_;
     std::vector<std::pair<int, int>> byIsland_;
 
     struct Island {

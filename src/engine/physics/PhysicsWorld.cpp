@@ -679,15 +679,6 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     b.rigid->setUserIndex(2);
     b.rigid->setLinearVelocity(velocity);
     b.rigid->setAngularVelocity(angular);
-    // Fast small parts must not pass through floors.
-    float smallest = 1e9f;
-    for (auto& s : b.shapes) {
-        btVector3 lo, hi;
-        s->getAabb(btTransform::getIdentity(), lo, hi);
-        smallest = std::min(smallest, (hi - lo).minAxis() >= 0 ? (hi - lo)[(hi - lo).minAxis()] : smallest);
-    }
-    b.rigid->setCcdMotionThreshold(smallest * 0.5f);
-    b.rigid->setCcdSweptSphereRadius(smallest * 0.4f);
     b.apart = ApartLayer(b);
     world.addRigidBody(b.rigid.get(), GroupOf(b), collides ? GroupSolid | GroupBody : 0);
     b.rigid->setGravity(body.UseGravity() ? world.getGravity() : btVector3(0, 0, 0));

@@ -6,6 +6,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -83,12 +84,22 @@ public:
     bool Bake(const NavigationSurface& surface);
     bool Nearest(Vector3 point, const float* extents, dtPolyRef& ref, Vector3& onMesh) const {
         if (!query) return false;
+        const Vector3 box = Read(extents);
+        // The enemies that chase one player all ask for its place, each frame: the answer is kept.
+        for (const Answer& a : answers_)
+            if (a.asked && a.point == point && a.extents == box) {
+                ref = a.ref;
+                onMesh = a.onMesh;
+                return ref != 0;
+            }
         float p[3], nearest[3];
         Copy(p, point);
         ref = 0;
-        if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, nearest)) || !ref) return false;
-        onMesh = Read(nearest);
-        return true;
+        if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &ref, nearest))) ref = 0;
+        if (ref) onMesh = Read(nearest);
+        answers_[nextAnswer_] = {true, point, box, ref, ref ? onMesh : Vector3{}};
+        nextAnswer_ = (nextAnswer_ + 1) % answers_.size();
+        return ref != 0;
     }
     /// The ground under a point of the mesh. The mesh lies on the voxels of what it was baked from, so up to
     /// about a cell height above the ground itself; an agent stands on the ground.
@@ -116,6 +127,15 @@ public:
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query;
     std::unique_ptr<dtCrowd, MeshDeleter> crowd;
     dtQueryFilter filter;
+    /// The last few answers of `Nearest`, for the mesh as it is; dropped with it.
+    struct Answer {
+        bool asked = false;
+        Vector3 point, extents;
+        dtPolyRef ref = 0;
+        Vector3 onMesh;
+    };
+    mutable std::array<Answer, 4> answers_;
+    mutable std::size_t nextAnswer_ = 0;
     LayerMask groundLayers = 0;                ///< the layers the mesh was baked from
     float cellHeight = 0;                      ///< the height of one of its voxels
     std::vector<Ref<NavigationAgent>> agents;  ///< waiting for a mesh, or in the crowd
@@ -140,6 +160,7 @@ bool NavigationWorld::Bake(const NavigationSurface& surface) {
     crowd.reset();
     query.reset();
     mesh.reset();
+    answers_ = {};
     agents = waiting;
     if (soup.triangles.empty()) return false;
 

@@ -80,10 +80,11 @@ TEST_F(NavigationTest, MovesAreHeldToTheMesh) {
 // height, and walks up onto a low deck and down again.
 TEST_F(NavigationTest, AgentsStandOnTheGroundAtAnyHeightNotOnTheMeshAboveIt) {
     Block("Deck", {6, 0.13f, -6}, {5, 0.26f, 5});
+    Vector3 mesh;
+    ASSERT_TRUE(Navigation::SamplePosition({6, 0.26f, -6}, mesh, 0.5f));  // the floor's mesh, before the bake
     ASSERT_TRUE(t->FindObjectOfType<NavigationSurface>()->Bake());
     auto& agent = Agent("Walker", {6, 1, -6}, 0);
     EXPECT_NEAR(agent.Object().Position().y, 0.26f, 1e-3f);
-    Vector3 mesh;
     ASSERT_TRUE(Navigation::SamplePosition({6, 0.26f, -6}, mesh, 0.5f));
     EXPECT_GT(mesh.y, 0.26f + 1e-3f) << "the mesh lies on the ground here: this case shows nothing";
     for (int i = 0; i < 120; ++i) agent.Move(Vector3(0, 0, 6) / 60.0f);

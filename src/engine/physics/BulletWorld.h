@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -108,8 +109,8 @@ public:
     }
     void printStats() override {}
 
-    /// Set for the length of a query (see `Searching`): whether it looks in the query tree too. Outside
-    /// queries (Bullet's own sweeps) searches look in every tree but the query tree.
+    /// Set for the length of a query (see `Searching`), with whether it looks in the query tree too.
+    /// Outside queries (Bullet's own sweeps), searches look in every tree but the query tree.
     bool querying = false;
     bool searchQuiet = false;
 
@@ -147,9 +148,11 @@ private:
         };
         if (&own != &pairing_) search(pairing_);
         const int layer = LayerOf(proxy);
-        for (int l = 0; l < LayerCount; ++l)
-            if ((apartLayers_ & Layers::Bit(l)) && apart_[l].get() != &own && layers_.LayersMeet(layer, l))
-                search(*apart_[l]);
+        for (LayerMask rest = apartLayers_; rest; rest &= rest - 1) {
+            const int l = std::countr_zero(rest);
+            QuietTree& tree = *apart_[static_cast<std::size_t>(l)];
+            if (&tree != &own && layers_.LayersMeet(layer, l)) search(tree);
+        }
     }
 
     btDbvtBroadphase& TreeOf(int group, int mask) {

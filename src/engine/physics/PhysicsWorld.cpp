@@ -912,8 +912,10 @@ void PhysicsWorld::Step(float seconds) {
             const bool resting = !b->rigid->isActive() && !b->coasting;
             if (resting && b->resting) continue;
             b->resting = resting;
-            const btTransform t = b->rigid->getWorldTransform() * b->centre.inverse();
-            b->body->Object().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+            // The object sits at the centre's offset from the body, turned as it is (the centre has no turn).
+            const btTransform& at = b->rigid->getWorldTransform();
+            b->body->Object().SetPositionAndRotation(FromBt(at.getOrigin() - at.getBasis() * b->centre.getOrigin()),
+                                                     FromBt(at.getRotation()));
         }
         for (auto& b : w.bodies) b->poseVersion = b->body->Object().PoseVersion();
         w.SyncMoved();

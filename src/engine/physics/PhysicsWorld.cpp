@@ -43,6 +43,8 @@ Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y()
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
 struct QueryFilter;
+/// The layers a query may find colliders on: its mask, less what the layer matrix keeps from its own layer.
+LayerMask QueryLayers(const QueryFilter& f);
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Dimensions& d) {
     switch (d.kind) {
@@ -86,8 +88,10 @@ struct ColliderProxy {
     std::uint64_t poseVersion = ~std::uint64_t{0};
     Vector3 scale{0, 0, 0};
     bool inWorld = false;
-    bool moved = false;  ///< waits in the world's list of moved colliders
-    int listed = -1;     ///< the layer whose list holds it, while in the world
+    bool moved = false;   ///< waits in one of the world's lists of moved colliders
+    bool onBody = false;  ///< that list is the one of bodies' colliders waiting for a query, at `movedSlot`
+    std::size_t movedSlot = 0;
+    int listed = -1;  ///< the layer whose list holds it, while in the world
     std::size_t slot = 0;
     bool quiet = false;  ///< in the broadphase's tree of what cannot pair
 };
@@ -135,7 +139,7 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     /// The colliders of each object that has any in the world. Such an object is watched for its next move
     /// until it makes one; its colliders then wait in `moved` for the next sync.
     std::unordered_map<const SceneObject*, std::vector<ColliderProxy*>> onObject;
-    std::vector<ColliderProxy*> moved;
+    std::vector<ColliderProxy*> moved, movedOnBodies;
     auto Position(std::uint64_t serial) {
         return std::lower_bound(colliders.begin(), colliders.end(), serial,
                                 [](const auto& p, std::uint64_t s) { return p->collider->Serial() < s; });
@@ -183,23 +187,64 @@ struct PhysicsWorld::Impl : PlaceWatcher {
                      std::vector<Collider*>& found);
 
     void Sync(ColliderProxy& p);
-    /// Brings every collider whose object moved since its last sync up to date, and watches its object again.
-    void SyncMoved() {
-        for (ColliderProxy* p : moved) {
-            p->moved = false;
-            Sync(*p);
-            p->collider->Object().WatchNextMove(this);
-        }
-        moved.clear();
-    }
+    /// Brings every collider whose object moved since its last sync up to date, and watches its object again;
+    /// a simulated body's own colliders wait for a query that may find them (`ReadyFor`).
+    void SyncMoved() { Sync(moved); }
     void Moved(SceneObject& object) override {
         const auto found = onObject.find(&object);
         if (found == onObject.end()) return;
         for (ColliderProxy* p : found->second) {
-            if (p->moved) continue;
+            if (p->moved) {
+                // A collider of a body that waits keeps its object watched, for a change of layer, which
+                // the choice of trees hangs on: that is taken at the next query like any other move.
+                if (!p->onBody) continue;
+                if (p->object.layer != object.Layer())
+                    Unwait(*p);
+                else
+                    object.WatchNextMove(this);
+                continue;
+            }
             p->moved = true;
-            moved.push_back(p);
+            // A simulated body's own collider moves with it at every step, and only queries look at it.
+            if (p->inWorld && p->quiet && !p->object.trigger && p->object.layer == object.Layer()) {
+                p->onBody = true;
+                p->movedSlot = movedOnBodies.size();
+                movedOnBodies.push_back(p);
+                object.WatchNextMove(this);
+            } else {
+                moved.push_back(p);
+            }
         }
+    }
+    /// Moves a waiting body's collider over to the colliders brought up to date at the next query or step.
+    void Unwait(ColliderProxy& p) {
+        movedOnBodies[p.movedSlot] = movedOnBodies.back();
+        movedOnBodies[p.movedSlot]->movedSlot = p.movedSlot;
+        movedOnBodies.pop_back();
+        p.onBody = false;
+        moved.push_back(&p);
+    }
+    void Sync(std::vector<ColliderProxy*>& list) {
+        for (ColliderProxy* p : list) {
+            p->moved = p->onBody = false;
+            Sync(*p);
+            p->collider->Object().WatchNextMove(this);
+        }
+        list.clear();
+    }
+    /// Brings up to date what a query with this filter may find, and says whether it looks in the tree of what
+    /// cannot pair.
+    bool ReadyFor(const QueryFilter& f) {
+        SyncMoved();
+        if (!movedOnBodies.empty()) {
+            const LayerMask layers = QueryLayers(f);
+            for (std::size_t l = 0; l < LayerCount; ++l)
+                if ((layers & Layers::Bit(static_cast<int>(l))) && quietOnLayer[l] > quietTriggersOnLayer[l]) {
+                    Sync(movedOnBodies);
+                    break;
+                }
+        }
+        return SearchesQuiet(f);
     }
     /// The colliders in the world on each layer, in no order. A query for layers that hold few looks at
     /// each of them instead of searching the tree, which would walk through every box near it.
@@ -275,6 +320,13 @@ struct QueryFilter {
     int layer = 0;
     bool ignoreCharacters = false;  ///< pass over character controllers
 };
+
+LayerMask QueryLayers(const QueryFilter& f) {
+    LayerMask layers = f.mask;
+    if (f.layerMatrix && Layers::Bit(f.layer))
+        layers &= ~f.layerMatrix->ignoredLayers[static_cast<std::size_t>(f.layer)];
+    return layers;
+}
 
 Collider* ColliderOf(const btCollisionObject* o) {
     // Collider objects carry their proxy in the user index slots; bodies do not.
@@ -385,9 +437,7 @@ struct Gather : btBroadphaseAabbCallback {
 }  // namespace
 
 bool PhysicsWorld::Impl::SearchesQuiet(const QueryFilter& f) const {
-    LayerMask layers = f.mask;
-    if (f.layerMatrix && Layers::Bit(f.layer))
-        layers &= ~f.layerMatrix->ignoredLayers[static_cast<std::size_t>(f.layer)];
+    const LayerMask layers = QueryLayers(f);
     for (std::size_t l = 0; l < LayerCount; ++l) {
         const int there = quietOnLayer[l] - (f.hitTriggers ? 0 : quietTriggersOnLayer[l]);
         if ((layers & Layers::Bit(static_cast<int>(l))) && there > 0) return true;
@@ -397,6 +447,7 @@ bool PhysicsWorld::Impl::SearchesQuiet(const QueryFilter& f) const {
 
 void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransform& pose, const QueryFilter& filter,
                                      std::vector<Collider*>& found) {
+    const bool quiet = ReadyFor(filter);
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     candidates.clear();
@@ -416,7 +467,7 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
         }
     } else {
         Gather gather(filter, candidates);
-        const Searching searching(broadphase, SearchesQuiet(filter));
+        const Searching searching(broadphase, quiet);
         broadphase.aabbTest(lo, hi, gather);
     }
     for (const btCollisionObject* o : candidates) {
@@ -477,6 +528,7 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::Insert(ColliderProxy& p) {
+    if (p.onBody) Unwait(p);  // it may become solid: the next sync places it
     Extract(p);
     const Collider& c = *p.collider;
     const bool solid = !c.IsTrigger() && !SimulatedBodyOwns(c);
@@ -536,6 +588,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (found == impl_->colliders.end() || (*found)->collider != &c) return;
     ColliderProxy* p = found->get();
     impl_->Extract(*p);
+    if (p->onBody) impl_->Unwait(*p);
     if (p->moved) std::erase(impl_->moved, p);
     const auto mine = impl_->onObject.find(&c.Object());
     std::erase(mine->second, p);
@@ -561,7 +614,6 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 
 int PhysicsWorld::Overlap(Collider::Shape shape, Vector3 center, Vector3 halfExtents, Quaternion rotation,
                           std::span<Collider*> results, LayerMask mask, TriggerQuery triggers) {
-    impl_->SyncMoved();
     btBoxShape box(ToBt(glm::max(halfExtents, Vector3(1e-4f))));
     btSphereShape sphere(std::max(halfExtents.x, 1e-4f));
     const btConvexShape& probe = shape == Collider::Shape::Box ? static_cast<const btConvexShape&>(box) : sphere;
@@ -585,13 +637,12 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float
                            TriggerQuery triggers) {
     const Vector3 d = Math::Normalized(direction);
     if (d == Math::Zero || !(maxDistance > 0)) return false;
-    impl_->SyncMoved();
     const float length = std::min(maxDistance, QueryFar);
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     RayCallback callback(filter, from, to);
-    const Searching searching(impl_->broadphase, impl_->SearchesQuiet(filter));
+    const Searching searching(impl_->broadphase, impl_->ReadyFor(filter));
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
     hit.point = FromBt(callback.m_hitPointWorld);
@@ -605,14 +656,13 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
                               LayerMask mask, TriggerQuery triggers) {
     const Vector3 d = Math::Normalized(direction);
     if (d == Math::Zero || !(maxDistance > 0)) return false;
-    impl_->SyncMoved();
     const float length = std::min(maxDistance, QueryFar);
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     SweepCallback callback(filter, from, to);
-    const Searching searching(impl_->broadphase, impl_->SearchesQuiet(filter));
+    const Searching searching(impl_->broadphase, impl_->ReadyFor(filter));
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                  btTransform(btQuaternion::getIdentity(), to), callback);
     if (!callback.hasHit()) return false;
@@ -971,13 +1021,12 @@ void PhysicsWorld::Step(float seconds) {
 
 std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vector3 motion, bool& grounded) {
     Impl& w = *impl_;
-    w.SyncMoved();
     SceneObject& o = controller.Object();
     const Collider::Dimensions d = controller.WorldDimensions();
     const float radius = std::max(d.radius, 1e-3f);
     btCapsuleShape capsule(radius, std::max(d.height - 2 * radius, 0.0f));
     QueryFilter filter{AllLayers, false, &controller, &o, this, o.Layer()};
-    const Searching searching(w.broadphase, w.SearchesQuiet(filter));
+    const Searching searching(w.broadphase, w.ReadyFor(filter));
     Vector3 center = controller.WorldCenter();
     const Vector3 start = center;
 

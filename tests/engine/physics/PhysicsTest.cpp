@@ -151,6 +151,44 @@ TEST_F(PhysicsTest, AQueryFindsEachColliderWhereItsLastMoveLeftIt) {
     EXPECT_TRUE(Names(Physics::OverlapSphere({20, 0, 7}, 0.1f, AllLayers, TriggerQuery::Ignore)).empty());
 }
 
+TEST_F(PhysicsTest, ASimulatedBodysColliderIsFoundWhereTheStepsLeftIt) {
+    // Its colliders are brought up to date only for a query that may find them; each must still find them
+    // where the body now is, on the layer it now has, and not at all once they are gone.
+    Floor();
+    auto crate = [&](const char* name, float x) -> SceneObject& {
+        SceneObject& o = Box(name, {x, 4, 0}, {1, 1, 1}, 5);
+        o.AddComponent<RigidBody>().SetIsKinematic(false);
+        return o;
+    };
+    SceneObject& first = crate("First", 0);
+    SceneObject& second = crate("Second", 3);
+    auto near = [](Vector3 p, int layer) { return Names(Physics::OverlapSphere(p, 0.3f, Layers::Bit(layer))); };
+    RayHit hit;
+    t.RunFor(2, 0.02);
+    for (int i = 0; i < 3; ++i) Physics::Raycast({5, 5, 5}, Math::Down, hit, 10, Layers::Bit(0));  // blind to them
+    EXPECT_EQ(near({0, 0.5f, 0}, 5), (List{"First"}));
+    EXPECT_TRUE(near({0, 4, 0}, 5).empty());
+
+    first.GetComponent<RigidBody>()->AddImpulse({0, 6, 0});
+    t.RunFor(0.3, 0.02);
+    const Vector3 up = first.Position();
+    ASSERT_GT(up.y, 1.5f);
+    first.SetLayer(6);  // while it waits: the first query asks for the new layer, which held none
+    EXPECT_EQ(near(up, 6), (List{"First"}));
+    EXPECT_TRUE(near(up, 5).empty());
+    ASSERT_TRUE(Physics::Raycast(up + Vector3{0, 5, 0}, Math::Down, hit, 10, Layers::Bit(6)));
+    EXPECT_NEAR(hit.point.y, up.y + 0.5f, 0.02f);
+
+    // Switched off while both wait: gone, and the other still found.
+    first.GetComponent<RigidBody>()->AddImpulse({0, 2, 0});
+    second.GetComponent<RigidBody>()->AddImpulse({0, 6, 0});
+    t.RunFor(0.2, 0.02);
+    first.GetComponent<Collider>()->SetEnabled(false);
+    t.RunFor(0.1, 0.02);
+    EXPECT_EQ(near(second.Position(), 5), (List{"Second"}));
+    EXPECT_TRUE(near(first.Position(), 6).empty());
+}
+
 // A sphere's test against a ball, a capsule or a box is worked out from its centre: each must meet it right at
 // the other's surface, turned as the other is, at its sides, ends and corners.
 TEST_F(PhysicsTest, ASphereMeetsEachShapeAtItsSurface) {

@@ -13,10 +13,11 @@ void Define() {
     Layers::SetName(DeadEnemy, "DeadEnemy");
     Layers::SetName(Ragdoll, "Ragdoll");
     Physics::IgnoreLayerCollision(Enemy, PlayerOnlyCollision);
-    for (int body : {Player, Enemy, DeadPlayer, DeadEnemy}) Physics::IgnoreLayerCollision(Ragdoll, body);
-    // The fallen lie through each other: each body then rests on the floor alone and soon sleeps, where a heap
-    // of them would keep one another awake.
-    Physics::IgnoreLayerCollision(Ragdoll, Ragdoll);
+    // The fallen rest on the world and pass through all else: the characters, the player-only gates and each
+    // other (each body then rests on the floor alone and soon sleeps, where a heap of them would keep one
+    // another awake). So no query of the game's looks at their limbs either.
+    for (int layer = 0; layer < LayerCount; ++layer)
+        if (layer != Environment) Physics::IgnoreLayerCollision(Ragdoll, layer);
     for (int dead : {DeadPlayer, DeadEnemy})
         for (int living : {Player, Enemy}) Physics::IgnoreLayerCollision(dead, living);
 }

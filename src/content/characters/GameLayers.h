@@ -13,7 +13,7 @@ inline constexpr int Enemy = 11;
 /// A player who is down and waits for a revive.
 inline constexpr int DeadPlayer = 12;
 inline constexpr int DeadEnemy = 13;
-/// The limbs of the ragdolls: they rest on the world and pass through the characters.
+/// The limbs of the ragdolls: they rest on the world and pass through all else.
 inline constexpr int Ragdoll = 14;
 
 /// Names the layers on the running device and sets which of them pass through each other.

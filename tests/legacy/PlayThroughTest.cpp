@@ -52,8 +52,8 @@ struct Bot {
         return false;
     }
 
-    /// What to shoot, as the player sees it: a walker close by first, else the nearest turret or spawner body,
-    /// else the nearest walker.
+    /// What to shoot, as the player sees it: a walker upon it first, else the nearest turret or spawner body (a
+    /// spawner releases walkers for as long as it stands), else the nearest walker.
     SceneObject* NearestEnemy() const {
         SceneObject* walker = nullptr;
         SceneObject* standing = nullptr;
@@ -67,7 +67,7 @@ struct Bot {
             if (fixed && d < nearStanding) nearStanding = d, standing = &o;
             if (!fixed && d < nearWalker) nearWalker = d, walker = &o;
         }
-        if (walker && (nearWalker < 7 || !standing)) return walker;
+        if (walker && (nearWalker < 2 || !standing)) return walker;
         return standing;
     }
 

@@ -361,15 +361,6 @@ private:
     BulletWorld::Broadphase& broadphase_;
 };
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    const QueryFilter& filter;
-    RayCallback(const QueryFilter& f, const btVector3& from, const btVector3& to)
-        : ClosestRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Passes(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
-    }
-};
-
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const QueryFilter& filter;
     btVector3 direction;
@@ -422,6 +413,122 @@ bool Touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b
         return results.status == btGjkEpaSolver2::sResults::Penetrating;
     return results.distance - a->getMargin() - b->getMargin() <= TouchTolerance;
 }
+
+/// Where a ray from `from` along the unit `direction` first enters a ball, capsule or box, measured along it,
+/// with the surface's normal there; nothing when it misses the shape within `reach` or starts inside it.
+std::optional<btScalar> Enter(const btConvexShape& shape, const btTransform& pose, const btVector3& from,
+                              const btVector3& direction, btScalar reach, btVector3& normal) {
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = pose.getBasis().transpose() * direction;
+    // A ball about `centre`: the nearer root of |o + t d - centre| = radius.
+    auto ball = [&](const btVector3& centre, btScalar radius) -> std::optional<btScalar> {
+        const btVector3 m = o - centre;
+        const btScalar b = m.dot(d), c = m.length2() - radius * radius;
+        if (c < 0 || b > 0) return std::nullopt;  // inside, or heading away
+        const btScalar disc = b * b - c;
+        if (disc < 0) return std::nullopt;
+        return -b - btSqrt(disc);
+    };
+    std::optional<btScalar> t;
+    btVector3 local(0, 0, 0);
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            t = ball(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius());
+            if (t) local = o + d * *t;
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const int up = capsule.getUpAxis();
+            const btScalar r = capsule.getRadius(), half = capsule.getHalfHeight();
+            btVector3 core(0, 0, 0);
+            core[up] = btClamped(o[up], -half, half);
+            if ((o - core).length2() < r * r) return std::nullopt;  // inside
+            // The side: the cylinder about the axis, between the ends.
+            btVector3 oa = o, da = d;
+            oa[up] = 0;
+            da[up] = 0;
+            const btScalar a = da.length2(), b = oa.dot(da), c = oa.length2() - r * r;
+            if (a > SIMD_EPSILON && b * b - a * c >= 0) {
+                const btScalar side = (-b - btSqrt(b * b - a * c)) / a;
+                const btScalar at = o[up] + d[up] * side;
+                if (side >= 0 && at >= -half && at <= half) t = side;
+            }
+            // The ends, where the side was missed.
+            for (const btScalar end : {-half, half}) {
+                btVector3 centre(0, 0, 0);
+                centre[up] = end;
+                if (const auto e = ball(centre, r); e && (!t || *e < *t)) t = e;
+            }
+            if (t) {
+                local = o + d * *t;
+                core[up] = btClamped(local[up], -half, half);
+                normal = pose.getBasis() * (local - core).normalized();
+                return *t <= reach ? t : std::nullopt;
+            }
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().absolute();
+            btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+            int axis = -1;
+            bool inside = true;
+            for (int i = 0; i < 3; ++i) {
+                if (btFabs(o[i]) > half[i]) inside = false;
+                if (btFabs(d[i]) < SIMD_EPSILON) {
+                    if (btFabs(o[i]) > half[i]) return std::nullopt;  // alongside, outside this slab
+                    continue;
+                }
+                btScalar near = (-half[i] - o[i]) / d[i], far = (half[i] - o[i]) / d[i];
+                if (near > far) std::swap(near, far);
+                if (near > enter) {
+                    enter = near;
+                    axis = i;
+                }
+                leave = std::min(leave, far);
+            }
+            if (inside || axis < 0 || enter > leave || enter < 0) return std::nullopt;
+            t = enter;
+            btVector3 n(0, 0, 0);
+            n[axis] = d[axis] > 0 ? -1 : 1;
+            normal = pose.getBasis() * n;
+            return *t <= reach ? t : std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+    if (!t || *t > reach) return std::nullopt;
+    normal = pose.getBasis() * local.normalized();
+    return t;
+}
+
+/// The first collider passing the filter that a ray enters, found by walking the broadphase's trees.
+struct FirstEntered : btBroadphaseRayCallback {
+    const QueryFilter& filter;
+    btVector3 from, direction;
+    const btCollisionObject* hit = nullptr;
+    btScalar distance;
+    btVector3 normal{0, 0, 0};
+    FirstEntered(const QueryFilter& f, const btVector3& origin, const btVector3& unit, btScalar length)
+        : filter(f), from(origin), direction(unit), distance(length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = unit[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!Passes(filter, o)) return true;
+        btVector3 n;
+        const auto t = Enter(*static_cast<const btConvexShape*>(o->getCollisionShape()), o->getWorldTransform(), from,
+                             direction, distance, n);
+        if (t && (!hit || *t < distance)) {
+            hit = o;
+            distance = *t;
+            normal = n;
+        }
+        return true;
+    }
+};
 
 /// Every collider object passing the filter whose box meets the given box, in no particular order.
 struct Gather : btBroadphaseAabbCallback {
@@ -641,14 +748,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float
     const btVector3 from = ToBt(origin), to = ToBt(origin + d * length);
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
-    RayCallback callback(filter, from, to);
+    FirstEntered first(filter, from, ToBt(d), length);
     const Searching searching(impl_->broadphase, impl_->ReadyFor(filter));
-    impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit()) return false;
-    hit.point = FromBt(callback.m_hitPointWorld);
-    hit.normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
-    hit.distance = callback.m_closestHitFraction * length;
-    hit.collider = ColliderOf(callback.m_collisionObject);
+    impl_->broadphase.rayTest(from, to, first, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    if (!first.hit) return false;
+    hit.point = FromBt(from + ToBt(d) * first.distance);
+    hit.normal = Math::Normalized(FromBt(first.normal));
+    hit.distance = first.distance;
+    hit.collider = ColliderOf(first.hit);
     return true;
 }
 

@@ -331,6 +331,43 @@ TEST_F(PhysicsTest, RaysAndSphereCastsFindTheFirstColliderOnTheMask) {
     }
 }
 
+TEST_F(PhysicsTest, ARayEntersABallACapsuleAndATurnedBoxAtTheirSurfaces) {
+    Ball("Ball", {0, 0, 0}, 1);
+    SceneObject& pill = t->CreateObject("Pill");
+    pill.SetPosition({10, 0, 0});
+    auto& capsule = pill.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(2);
+    Box("Crate", {20, 0, 0}, {2, 2, 2}).SetRotation(Math::Euler(0, 45, 0));
+    struct Case {
+        Vector3 from, direction;
+        const char* hits;  ///< nullptr: nothing
+        float distance;
+        Vector3 normal;
+    };
+    const float diagonal = std::sqrt(2.0f);
+    const std::array cases{
+        Case{{0.3f, 5, 0.2f}, Math::Down, "Ball", 5 - std::sqrt(1 - 0.13f), Vector3{0.3f, std::sqrt(0.87f), 0.2f}},
+        Case{{0.2f, 0.3f, 0}, Math::Forward, nullptr, 0, {}},           // from inside
+        Case{{10, 0.2f, -5}, Math::Forward, "Pill", 4.5f, {0, 0, -1}},  // its side
+        Case{{10, 5, 0}, Math::Down, "Pill", 4, {0, 1, 0}},             // its top
+        Case{{10.3f, 5, 0}, Math::Down, "Pill", 4.1f, {0.6f, 0.8f, 0}},
+        Case{{10.6f, 5, 0}, Math::Down, nullptr, 0, {}},                                      // beside it
+        Case{{20.3f, 0.5f, -5}, Math::Forward, "Crate", 5.3f - diagonal, Vector3{1, 0, -1}},  // a turned face
+        Case{{25, 0.5f, 0.3f}, Math::Left, "Crate", 5.3f - diagonal, Vector3{1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        RayHit hit;
+        const bool found = Physics::Raycast(c.from, c.direction, hit, 10);
+        ASSERT_EQ(found, c.hits != nullptr) << c.from.x << " " << c.from.y << " " << c.from.z;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->Object().Name(), c.hits);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.hits;
+        EXPECT_LT(Math::Distance(hit.point, c.from + c.direction * c.distance), 1e-3f) << c.hits;
+        EXPECT_LT(Math::Distance(hit.normal, Math::Normalized(c.normal)), 0.02f) << c.hits;
+    }
+}
+
 TEST_F(PhysicsTest, BoundsAndClosestPointFollowTheTransform) {
     SceneObject& box = Box("Box", {1, 0, 0}, {2, 2, 4});
     box.SetRotation(Math::Euler(0, 90, 0));

@@ -17,7 +17,7 @@ void Watch(F&& ready) {
 
 Workers& Workers::Shared() {
     // Never destroyed: a process that forks or ends while they wait leaves them to the system.
-    static Workers* shared = new Workers(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) - 1);
+    static Workers* shared = new Workers(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1);
     return *shared;
 }
 

@@ -18,7 +18,7 @@ class Workers {
 public:
     using Part = std::function<void(std::size_t part, std::size_t thread)>;
 
-    /// The process's workers, started on first use: one thread fewer than the machine has, at most three.
+    /// The process's workers, started on first use: one thread fewer than the machine has, at most seven.
     static Workers& Shared();
 
     explicit Workers(std::size_t threads);

@@ -193,28 +193,31 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     void Moved(SceneObject& object) override {
         const auto found = onObject.find(&object);
         if (found == onObject.end()) return;
+        bool waits = false;
         for (ColliderProxy* p : found->second) {
-            if (p->moved) {
-                // A collider of a body that waits keeps its object watched, for a change of layer, which
-                // the choice of trees hangs on: that is taken at the next query like any other move.
-                if (!p->onBody) continue;
+            if (p->onBody) {
+                // A waiting collider hears only of a change of layer, which the choice of trees hangs on:
+                // that is taken at the next query like any other move.
                 if (p->object.layer != object.Layer())
                     Unwait(*p);
                 else
-                    object.WatchNextMove(this);
+                    waits = true;
                 continue;
             }
+            if (p->moved) continue;
             p->moved = true;
             // A simulated body's own collider moves with it at every step, and only queries look at it.
             if (p->inWorld && p->quiet && !p->object.trigger && p->object.layer == object.Layer()) {
                 p->onBody = true;
                 p->movedSlot = movedOnBodies.size();
                 movedOnBodies.push_back(p);
-                object.WatchNextMove(this);
+                waits = true;
             } else {
                 moved.push_back(p);
             }
         }
+        // Every other collider of the object is brought up to date at the next sync, which watches it again.
+        if (waits) object.WatchNextLayerChange(this);
     }
     /// Moves a waiting body's collider over to the colliders brought up to date at the next query or step.
     void Unwait(ColliderProxy& p) {
@@ -1042,7 +1045,8 @@ void RigidBody::Refresh() {
 
 void PhysicsWorld::Step(float seconds) {
     Impl& w = *impl_;
-    w.world.setGravity(ToBt(gravity));
+    if (w.world.getGravity() != ToBt(gravity))
+        w.world.setGravity(ToBt(gravity));  // which it gives the bodies it takes in
     w.SyncMoved();
     w.Regroup();
     if (w.bodiesChanged) {

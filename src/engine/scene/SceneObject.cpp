@@ -147,7 +147,7 @@ void SceneObject::MarkPoseChanged() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++poseVersion_;
-    if (placeWatcher_) std::exchange(placeWatcher_, nullptr)->Moved(*this);
+    if (placeWatcher_ && watchesPose_) std::exchange(placeWatcher_, nullptr)->Moved(*this);
     for (SceneObject* c : childList_) c->MarkPoseChanged();
 }
 

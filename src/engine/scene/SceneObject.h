@@ -91,7 +91,15 @@ public:
     std::uint64_t PoseVersion() const;
     /// `watcher` hears of the next change of this object's world pose (that of a parent included) or layer,
     /// once; nullptr cancels. One watcher at a time.
-    void WatchNextMove(PlaceWatcher* watcher) { placeWatcher_ = watcher; }
+    void WatchNextMove(PlaceWatcher* watcher) {
+        placeWatcher_ = watcher;
+        watchesPose_ = true;
+    }
+    /// The same for the next change of its layer alone, whatever moves it makes meanwhile.
+    void WatchNextLayerChange(PlaceWatcher* watcher) {
+        placeWatcher_ = watcher;
+        watchesPose_ = false;
+    }
 
     // Components.
     template <class T, class... Args>
@@ -179,6 +187,7 @@ private:
     mutable bool worldDirty_ = true;
     std::uint64_t poseVersion_ = 0;
     PlaceWatcher* placeWatcher_ = nullptr;
+    bool watchesPose_ = true;
 };
 
 template <class T>

@@ -6,11 +6,13 @@
 
 namespace {
 
-/// Waits a moment for `ready` without sleeping: waking a sleeping thread takes longer than most parts do.
-template <class F>
-void Watch(F&& ready) {
+/// Waits a moment for `ready` without sleeping, and for as long as `stay` holds: waking a sleeping thread takes
+/// longer than most parts do.
+template <class F, class S = bool (*)()>
+void Watch(
+    F&& ready, S&& stay = [] { return false; }) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-    while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    while (!ready() && (stay() || std::chrono::steady_clock::now() < until)) std::this_thread::yield();
 }
 
 }  // namespace
@@ -79,7 +81,8 @@ void Workers::Loop(std::size_t thread) {
     std::uint64_t seen = 0;
     for (;;) {
         // Work handed over in quick succession (the phases of one physics step) is taken without sleeping.
-        Watch([&] { return posted_.load(std::memory_order_acquire) != seen; });
+        Watch([&] { return posted_.load(std::memory_order_acquire) != seen; },
+              [&] { return kept_.load(std::memory_order_relaxed) > 0; });
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });

@@ -30,6 +30,19 @@ public:
     /// runs on, so that it can use what belongs to that thread.
     std::size_t Threads() const { return threads_.size() + 1; }
 
+    /// While one lives, the workers watch for work without ever sleeping: for pieces of work handed over with
+    /// short gaps between them (the phases of one physics step), which a sleeping thread would wake late for.
+    class KeepAwake {
+    public:
+        explicit KeepAwake(Workers& workers) : workers_(workers) { ++workers_.kept_; }
+        ~KeepAwake() { --workers_.kept_; }
+        KeepAwake(const KeepAwake&) = delete;
+        KeepAwake& operator=(const KeepAwake&) = delete;
+
+    private:
+        Workers& workers_;
+    };
+
     /// Calls part(i, thread) for every i below `count`, on this thread and the workers, and returns when all
     /// have returned. The first exception a part throws is thrown here, once every part is done.
     void Run(std::size_t count, const Part& part);
@@ -48,7 +61,8 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> active_{0};  ///< threads inside the current piece of work; changed under `mutex_`
     std::uint64_t generation_ = 0;
-    std::atomic<std::uint64_t> posted_{0};  ///< `generation_`, for the workers that watch without the lock
+    std::atomic<std::uint64_t> posted_{0};
+    std::atomic<int> kept_{0};  ///< `KeepAwake`s alive  ///< `generation_`, for the workers that watch without the lock
     std::exception_ptr failure_;
     bool stopping_ = false;
 };

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/base/Workers.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
@@ -1066,7 +1067,10 @@ void PhysicsWorld::Step(float seconds) {
     }
     w.Coast();
     if (!w.bodies.empty()) {
-        w.world.stepSimulation(seconds, 0, seconds);
+        {
+            const Workers::KeepAwake awake(Workers::Shared());
+            w.world.stepSimulation(seconds, 0, seconds);
+        }
         w.Glide(seconds);
         for (auto& b : w.bodies) {
             // A body at rest stays where its last step left it.

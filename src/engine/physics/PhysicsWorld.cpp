@@ -109,6 +109,8 @@ struct BodyProxy {
     bool collides = false;  ///< has a collider of its own; without one it touches nothing
     bool placed = false;    ///< put where its transform says since the last step
     bool coasting = false;  ///< moved by its joint group, outside the simulation
+    bool unlinked = false;  ///< may hold joints not yet in the world (in `Impl::unlinked`)
+    std::size_t index = 0;  ///< its place among the bodies, while the joint groups are worked out
     int apart = -1;         ///< the layer of the broadphase's apart tree that holds it, if one does
 };
 
@@ -150,11 +152,20 @@ struct PhysicsWorld::Impl : PlaceWatcher {
 
     struct JointLink {
         Ref<Joint> joint;
+        const Joint* key;  ///< the joint it was made for, to know the link by
         BodyProxy* a;
         BodyProxy* b;  ///< nullptr: held to the world
         std::unique_ptr<btTypedConstraint> constraint;
     };
     std::vector<JointLink> joints;
+    std::unordered_set<const Joint*> linked;  ///< the joints of `joints`
+    /// The bodies that may hold a joint not yet linked: built or given a joint since the last step, or holding
+    /// one that waits for its partner to be simulated.
+    std::vector<BodyProxy*> unlinked;
+    void MayLink(BodyProxy& b) {
+        if (std::exchange(b.unlinked, true)) return;
+        unlinked.push_back(&b);
+    }
     /// Bodies held together by joints that touch nothing and are held to nothing else. Such a group moving as
     /// one (a ragdoll that has lost its colliders, falling through the floor) keeps its shape by itself: its
     /// joints carry no load. While it coasts, it leaves the simulation and falls by itself; it comes back
@@ -854,6 +865,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     proxy->body = &body;
     body.proxy_ = proxy.get();
     impl_->BuildBody(*proxy);
+    impl_->MayLink(*proxy);
     // Parents before children, so that a child's pose is written after its parent's; among equals, in the order
     // they came.
     auto& bodies = impl_->bodies;
@@ -870,6 +882,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     auto it = std::find_if(impl_->bodies.begin(), impl_->bodies.end(), [&](const auto& b) { return b->body == &body; });
     if (it == impl_->bodies.end()) return;
     impl_->DropJoints(it->get());
+    if ((*it)->unlinked) std::erase(impl_->unlinked, it->get());
     impl_->world.removeRigidBody((*it)->rigid.get());
     impl_->bodies.erase(it);
     body.proxy_ = nullptr;
@@ -894,6 +907,8 @@ void PhysicsWorld::Impl::DropJoints(BodyProxy* b) {
     for (auto it = joints.begin(); it != joints.end();) {
         if (it->a == b || it->b == b) {
             world.removeConstraint(it->constraint.get());
+            linked.erase(it->key);
+            if (it->a != b) MayLink(*it->a);  // its joint waits for its partner again
             it = joints.erase(it);
         } else {
             ++it;
@@ -901,16 +916,33 @@ void PhysicsWorld::Impl::DropJoints(BodyProxy* b) {
     }
 }
 
+void PhysicsWorld::JointChanged(Joint& joint) {
+    Impl& w = *impl_;
+    const auto was = w.joints.size();
+    std::erase_if(w.joints, [&](const Impl::JointLink& link) {
+        if (link.key != &joint) return false;
+        w.world.removeConstraint(link.constraint.get());
+        w.linked.erase(link.key);
+        return true;
+    });
+    RigidBody* body = joint.GetComponent<RigidBody>();
+    if (body && body->proxy_) w.MayLink(*body->proxy_);
+    // Joints are linked and grouped before the next step; one on a body out of the simulation waits for it.
+    if (w.joints.size() != was || (body && body->proxy_)) w.bodiesChanged = true;
+}
+
 void PhysicsWorld::Impl::LinkJoints() {
-    std::unordered_set<const Joint*> linked;
-    for (const JointLink& l : joints) linked.insert(l.joint.Get());
-    for (auto& b : bodies) {
+    std::erase_if(unlinked, [&](BodyProxy* b) {
+        bool waits = false;
         for (Joint* joint : b->body->Object().GetComponents<Joint>()) {
-            if (!joint->IsActiveAndEnabled() || linked.count(joint)) continue;
+            if (!joint->IsActiveAndEnabled() || linked.count(joint)) continue;  // one switched on says so
             BodyProxy* other = nullptr;
             if (RigidBody* connected = joint->connectedBody.Get()) {
-                if (!connected->proxy_) continue;  // waits for its partner to be simulated
                 other = connected->proxy_;
+                if (!other) {
+                    waits = true;  // for its partner to be simulated
+                    continue;
+                }
             }
             SceneObject& o = b->body->Object();
             // The joint frame: at the anchor, its x axis along the twist axis.
@@ -930,9 +962,12 @@ void PhysicsWorld::Impl::LinkJoints() {
             const float twist = joint->twistLimit * Math::Deg2Rad, swing = joint->swingLimit * Math::Deg2Rad;
             constraint->setLimit(swing, swing, twist);
             world.addConstraint(constraint.get(), true);
-            joints.push_back({Ref<Joint>(joint), b.get(), other, std::move(constraint)});
+            joints.push_back({Ref<Joint>(joint), joint, b, other, std::move(constraint)});
+            linked.insert(joint);
         }
-    }
+        b->unlinked = waits;
+        return !waits;
+    });
 }
 
 void PhysicsWorld::Impl::GroupJoints() {
@@ -944,8 +979,7 @@ void PhysicsWorld::Impl::GroupJoints() {
             b->rigid->forceActivationState(ACTIVE_TAG);
         }
     groups.clear();
-    std::unordered_map<const BodyProxy*, std::size_t> index;
-    for (std::size_t i = 0; i < bodies.size(); ++i) index[bodies[i].get()] = i;
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index = i;
     std::vector<std::size_t> parent(bodies.size());
     for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
     auto root = [&](std::size_t i) {
@@ -955,26 +989,27 @@ void PhysicsWorld::Impl::GroupJoints() {
     std::vector<char> held(bodies.size(), 0);  // by a joint to the world, or touching something
     for (std::size_t i = 0; i < bodies.size(); ++i) held[i] = bodies[i]->collides;
     for (const JointLink& link : joints) {
-        const std::size_t a = index.at(link.a);
+        const std::size_t a = link.a->index;
         if (!link.b) {
             held[a] = 1;
             continue;
         }
-        parent[root(a)] = root(index.at(link.b));
+        parent[root(a)] = root(link.b->index);
     }
-    std::unordered_map<std::size_t, std::size_t> groupOf;  // by root
+    constexpr std::size_t None = ~std::size_t{0};
+    std::vector<std::size_t> groupOf(bodies.size(), None);  // by root
     std::vector<char> groupHeld;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        const auto [it, added] = groupOf.try_emplace(root(i), groups.size());
-        if (added) {
+        std::size_t& group = groupOf[root(i)];
+        if (group == None) {
+            group = groups.size();
             groups.emplace_back();
             groupHeld.push_back(0);
         }
-        groups[it->second].bodies.push_back(bodies[i].get());
-        groupHeld[it->second] |= held[i];
+        groups[group].bodies.push_back(bodies[i].get());
+        groupHeld[group] |= held[i];
     }
-    for (const JointLink& link : joints)
-        groups[groupOf.at(root(index.at(link.a)))].joints.push_back(link.constraint.get());
+    for (const JointLink& link : joints) groups[groupOf[root(link.a->index)]].joints.push_back(link.constraint.get());
     std::vector<JointGroup> free;
     for (std::size_t g = 0; g < groups.size(); ++g)
         if (!groupHeld[g] && !groups[g].joints.empty()) free.push_back(std::move(groups[g]));
@@ -1039,6 +1074,7 @@ void RigidBody::Refresh() {
     PhysicsWorld& world = PhysicsWorld::Current();
     world.impl_->DropJoints(proxy_);
     world.impl_->BuildBody(*proxy_);
+    world.impl_->MayLink(*proxy_);
     world.impl_->bodiesChanged = true;
 }
 

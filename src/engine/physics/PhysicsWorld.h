@@ -12,6 +12,7 @@
 
 class CharacterController;
 class RigidBody;
+class Joint;
 
 /// One device's physics world: the colliders, bodies and joints as the simulation sees them, the layer
 /// table and matrix, and the trigger pairs. It steps in the frame's fixed-step phase: bodies are
@@ -51,12 +52,15 @@ private:
     friend class Collider;
     friend class RigidBody;
     friend class CharacterController;
+    friend class Joint;
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ColliderChanged(Collider& collider);
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
+    /// A joint switched on or off: it holds from the next step on, or no longer.
+    void JointChanged(Joint& joint);
     Vector3 BodyVelocity(const RigidBody& body) const;
     void BodyImpulse(RigidBody& body, Vector3 impulse);
     bool BodySleeping(const RigidBody& body) const;

@@ -39,3 +39,6 @@ void RigidBody::SetDamping(float damping) {
 Vector3 RigidBody::Velocity() const { return PhysicsWorld::Current().BodyVelocity(*this); }
 void RigidBody::AddImpulse(Vector3 impulse) { PhysicsWorld::Current().BodyImpulse(*this, impulse); }
 bool RigidBody::IsSleeping() const { return PhysicsWorld::Current().BodySleeping(*this); }
+
+void Joint::OnEnable() { PhysicsWorld::Current().JointChanged(*this); }
+void Joint::OnDisable() { PhysicsWorld::Current().JointChanged(*this); }

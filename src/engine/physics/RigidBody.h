@@ -47,8 +47,8 @@ private:
 };
 
 /// Holds its object's simulated body to another at an anchor, letting it swing within a cone about an
-/// axis and twist about it, as a limb hangs from its parent bone. Takes effect while both bodies are
-/// simulated; with no connected body it holds to the world.
+/// axis and twist about it, as a limb hangs from its parent bone. Takes effect while it is on and both
+/// bodies are simulated; with no connected body it holds to the world.
 class Joint : public Component {
 public:
     Ref<RigidBody> connectedBody;
@@ -58,4 +58,8 @@ public:
     Vector3 axis{0, 1, 0};
     float swingLimit = 45;  ///< degrees
     float twistLimit = 30;  ///< degrees
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };

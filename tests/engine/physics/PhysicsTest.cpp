@@ -571,6 +571,36 @@ TEST_F(PhysicsTest, AJointedGroupThatTouchesNothingFallsAsOneUntilItIsPushed) {
     EXPECT_GT(upper.Position().x, 0.05f);
 }
 
+TEST_F(PhysicsTest, AJointHoldsOnlyWhileBothItsBodiesAreSimulated) {
+    // High above anything, so that only the joint ties the limbs; each push on the lower limb shows whether
+    // the upper one is dragged along.
+    JointedPair pair(t.app(), {0, 100, 0});
+    pair.a.SetUseGravity(false);
+    pair.b.SetUseGravity(false);
+    auto dragged = [&] {
+        const float before = pair.a.Velocity().x;
+        pair.b.AddImpulse({3, 0, 0});
+        t.RunFor(0.3, 0.02);
+        return pair.a.Velocity().x - before > 0.5f;
+    };
+    pair.b.SetIsKinematic(false);  // its partner is not simulated: the joint waits
+    EXPECT_FALSE(dragged());
+    pair.a.SetIsKinematic(false);  // now it holds them, where they are
+    EXPECT_TRUE(dragged());
+    pair.a.SetIsKinematic(true);  // let go while its partner is out of the simulation
+    pair.a.SetIsKinematic(false);
+    t.RunFor(0.1, 0.02);
+    EXPECT_TRUE(dragged()) << "held again once both are simulated";
+    auto& joint = *pair.lower.GetComponent<Joint>();
+    joint.SetEnabled(false);
+    EXPECT_FALSE(dragged()) << "switched off";
+    joint.SetEnabled(true);
+    EXPECT_TRUE(dragged()) << "switched on again";
+    t->Destroy(joint);  // at the end of the frame
+    t.RunFor(0.1, 0.02);
+    EXPECT_FALSE(dragged()) << "destroyed";
+}
+
 TEST(PhysicsIslands, ManyTumblingGroupsComeOutTheSameEveryTime) {
     // Three hundred jointed pairs thrown onto a floor, each its own island, solved side by side, and enough
     // bodies for their moves and boxes to be worked out side by side too: any part of one island's solve that

@@ -918,24 +918,23 @@ void PhysicsWorld::Impl::DropJoints(BodyProxy* b) {
 
 void PhysicsWorld::JointChanged(Joint& joint) {
     Impl& w = *impl_;
-    const auto was = w.joints.size();
     std::erase_if(w.joints, [&](const Impl::JointLink& link) {
         if (link.key != &joint) return false;
         w.world.removeConstraint(link.constraint.get());
         w.linked.erase(link.key);
         return true;
     });
-    RigidBody* body = joint.GetComponent<RigidBody>();
-    if (body && body->proxy_) w.MayLink(*body->proxy_);
-    // Joints are linked and grouped before the next step; one on a body out of the simulation waits for it.
-    if (w.joints.size() != was || (body && body->proxy_)) w.bodiesChanged = true;
+    // Linked, if it is on, and grouped before the next step.
+    w.MayLink(*joint.GetComponent<RigidBody>()->proxy_);
+    w.bodiesChanged = true;
 }
 
 void PhysicsWorld::Impl::LinkJoints() {
     std::erase_if(unlinked, [&](BodyProxy* b) {
         bool waits = false;
         for (Joint* joint : b->body->Object().GetComponents<Joint>()) {
-            if (!joint->IsActiveAndEnabled() || linked.count(joint)) continue;  // one switched on says so
+            // One switched on later is linked then.
+            if (!joint->IsActiveAndEnabled() || linked.count(joint)) continue;
             BodyProxy* other = nullptr;
             if (RigidBody* connected = joint->connectedBody.Get()) {
                 other = connected->proxy_;

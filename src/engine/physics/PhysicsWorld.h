@@ -59,7 +59,7 @@ private:
     void ColliderChanged(Collider& collider);
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
-    /// A joint switched on or off: it holds from the next step on, or no longer.
+    /// A joint on a simulated body switched on or off: it holds from the next step on, or no longer.
     void JointChanged(Joint& joint);
     Vector3 BodyVelocity(const RigidBody& body) const;
     void BodyImpulse(RigidBody& body, Vector3 impulse);

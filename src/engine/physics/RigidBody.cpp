@@ -40,5 +40,12 @@ Vector3 RigidBody::Velocity() const { return PhysicsWorld::Current().BodyVelocit
 void RigidBody::AddImpulse(Vector3 impulse) { PhysicsWorld::Current().BodyImpulse(*this, impulse); }
 bool RigidBody::IsSleeping() const { return PhysicsWorld::Current().BodySleeping(*this); }
 
-void Joint::OnEnable() { PhysicsWorld::Current().JointChanged(*this); }
-void Joint::OnDisable() { PhysicsWorld::Current().JointChanged(*this); }
+// A joint is linked only while its own body is simulated, and linked when that body starts to be.
+void Joint::OnEnable() {
+    if (RigidBody* body = GetComponent<RigidBody>(); body && body->IsSimulated())
+        PhysicsWorld::Current().JointChanged(*this);
+}
+void Joint::OnDisable() {
+    if (RigidBody* body = GetComponent<RigidBody>(); body && body->IsSimulated())
+        PhysicsWorld::Current().JointChanged(*this);
+}

@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
 
 RigidBody::~RigidBody() {
     if (proxy_) PhysicsWorld::Current().RemoveBody(*this);

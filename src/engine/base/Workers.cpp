@@ -6,11 +6,10 @@
 
 namespace {
 
-/// Waits a moment for `ready` without sleeping, and for as long as `stay` holds: waking a sleeping thread takes
-/// longer than most parts do.
-template <class F, class S = bool (*)()>
-void Watch(
-    F&& ready, S&& stay = [] { return false; }) {
+/// Waits a moment for `ready` without sleeping, and on for as long as `stay` holds: waking a sleeping thread
+/// takes longer than most parts do.
+template <class Ready, class Stay>
+void Watch(Ready&& ready, Stay&& stay) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
     while (!ready() && (stay() || std::chrono::steady_clock::now() < until)) std::this_thread::yield();
 }
@@ -57,7 +56,7 @@ void Workers::Run(std::size_t count, const Part& part) {
     }
     wake_.notify_all();
     Work(0);
-    Watch([this] { return active_.load() == 0; });
+    Watch([this] { return active_.load() == 0; }, [] { return false; });
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return active_ == 0; });
     part_ = nullptr;

@@ -61,8 +61,8 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> active_{0};  ///< threads inside the current piece of work; changed under `mutex_`
     std::uint64_t generation_ = 0;
-    std::atomic<std::uint64_t> posted_{0};
-    std::atomic<int> kept_{0};  ///< `KeepAwake`s alive  ///< `generation_`, for the workers that watch without the lock
+    std::atomic<std::uint64_t> posted_{0};  ///< `generation_`, for the workers that watch without the lock
+    std::atomic<int> kept_{0};              ///< `KeepAwake`s alive
     std::exception_ptr failure_;
     bool stopping_ = false;
 };

@@ -88,6 +88,11 @@ public:
                 const Vector3 open = Toward(at, route[Back()]) + Toward(at, route[next_]);
                 move = Math::Normalized(-to) * 1.2f + Math::Normalized(Vector3{open.x, 0, open.z}) * 0.8f +
                        Vector3{-to.z, 0, to.x} * (aside * static_cast<float>(strafe_) / std::max(distance, 0.5f));
+                // Backed up against a wall, a corner soon: along the wall instead, on the side away from the chaser.
+                if (!Clear(at, at + Math::Normalized(move) * 1.5f, walls)) {
+                    const Vector3 along{-move.z, 0, move.x};
+                    move = Math::Dot(along, to) < 0 ? along : -along;
+                }
                 dash = distance < 3.2f;
             } else if (distance > 10) {
                 backingOff_ = 0;

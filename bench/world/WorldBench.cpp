@@ -102,6 +102,56 @@ void StepAfterABlast(benchmark::State& state) {
 }
 BENCHMARK(StepAfterABlast)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
+/// A fallen heap's life among 1,200 resting bodies: 64 ragdolls of 11 limbs thrown into the simulation at
+/// once, their limbs' colliders switched off a step later, and all of them destroyed a frame after that, as
+/// the fallen of one blast come and go together.
+void AHeapComesAndGoes(benchmark::State& state) {
+    TestApp t;
+    Level(t);
+    constexpr int Fallen = 5;
+    Physics::IgnoreLayerCollision(Fallen, Fallen);
+    for (int i = 0; i < 1200; ++i) {
+        SceneObject& crate = Block(
+            t, {-28 + 0.5f * static_cast<float>(i % 100), 0.25f, 40 + static_cast<float>(i / 100)}, {0.4f, 0.4f, 0.4f});
+        crate.AddComponent<RigidBody>().SetIsKinematic(false);
+    }
+    t.RunFor(3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<SceneObject*> roots;
+        std::vector<RigidBody*> bodies;
+        std::vector<Collider*> colliders;
+        for (int r = 0; r < 64; ++r) {
+            SceneObject& root = t->CreateObject("Ragdoll");
+            root.SetPosition({-27 + 1.3f * static_cast<float>(r % 8), 0.3f, -75 + 1.3f * static_cast<float>(r / 8)});
+            roots.push_back(&root);
+            RigidBody* parent = nullptr;
+            SceneObject* at = &root;
+            for (int limb = 0; limb < 11; ++limb) {
+                SceneObject& bone = at->AddChild("Bone");
+                bone.SetLayer(Fallen);
+                bone.SetLocalPosition({0, limb == 0 ? 0.0f : 0.3f, 0});
+                auto& box = bone.AddComponent<BoxCollider>();
+                box.SetSize({0.2f, 0.3f, 0.2f});
+                colliders.push_back(&box);
+                bodies.push_back(&bone.AddComponent<RigidBody>());
+                if (parent) bone.AddComponent<Joint>().connectedBody = parent;
+                parent = bodies.back();
+                at = &bone;
+            }
+        }
+        t.Frame();
+        state.ResumeTiming();
+        for (RigidBody* b : bodies) b->SetIsKinematic(false);
+        PhysicsWorld::Current().Step(FrameTime::FixedStep);
+        for (Collider* c : colliders) c->SetEnabled(false);
+        PhysicsWorld::Current().Step(FrameTime::FixedStep);
+        for (SceneObject* root : roots) Destroy(*root);
+        t.Frame();
+    }
+}
+BENCHMARK(AHeapComesAndGoes)->Unit(benchmark::kMillisecond);
+
 void BakeALargeFloor(benchmark::State& state) {
     TestApp t;
     Level(t);

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,55 @@ struct QuietTree : btDbvtBroadphase {
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
         m_deferedcollide = true;
     }
+};
+
+/// The list of pairs, which also knows each box's partners: taking a box out of the world (a body rebuilt, a
+/// collider switched off, a fallen enemy's limbs going) looks at its own pairs instead of walking the whole list
+/// twice, as the plain list does. Every pair comes and goes through `addOverlappingPair` and
+/// `removeOverlappingPair`, the list's own searches included, so the partners stay in step with it.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) {
+            partners_[a].push_back(b);
+            partners_[b].push_back(a);
+        }
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* user = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() != before) {
+            Forget(a, b);
+            Forget(b, a);
+        }
+        return user;
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        const auto found = partners_.find(proxy);
+        if (found == partners_.end()) return;
+        for (btBroadphaseProxy* other : found->second)
+            if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        const auto found = partners_.find(proxy);
+        if (found == partners_.end()) return;
+        const std::vector<btBroadphaseProxy*> others = found->second;  // each removal changes the list
+        for (btBroadphaseProxy* other : others) removeOverlappingPair(proxy, other, dispatcher);
+    }
+
+private:
+    void Forget(btBroadphaseProxy* from, btBroadphaseProxy* other) {
+        const auto found = partners_.find(from);
+        std::vector<btBroadphaseProxy*>& list = found->second;
+        *std::find(list.begin(), list.end(), other) = list.back();
+        list.pop_back();
+        if (list.empty()) partners_.erase(found);  // a box made later at the same address starts afresh
+    }
+
+    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
 };
 
 /// The group bits of a simulated body whose layer does not meet itself: it stands apart, in a tree of its
@@ -189,7 +239,8 @@ private:
     }
 
     const PhysicsWorld& layers_;
-    btDbvtBroadphase pairing_;
+    PairCache pairs_;
+    btDbvtBroadphase pairing_{&pairs_};
     std::array<std::unique_ptr<QuietTree>, LayerCount> apart_;
     LayerMask apartLayers_ = 0;  ///< the layers that have an apart tree
     QuietTree queried_;

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/base/Workers.h"
 #include "engine/physics/BulletWorld.h"
@@ -105,13 +105,14 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> rigid;
     std::uint64_t poseVersion = 0;
     int depth = 0;
-    bool resting = false;   ///< asleep, its pose written once more since it fell asleep
-    bool collides = false;  ///< has a collider of its own; without one it touches nothing
-    bool placed = false;    ///< put where its transform says since the last step
-    bool coasting = false;  ///< moved by its joint group, outside the simulation
-    bool unlinked = false;  ///< may hold joints not yet in the world (in `Impl::unlinked`)
-    std::size_t index = 0;  ///< its place among the bodies, while the joint groups are worked out
-    int apart = -1;         ///< the layer of the broadphase's apart tree that holds it, if one does
+    bool resting = false;             ///< asleep, its pose written once more since it fell asleep
+    bool collides = false;            ///< has a collider of its own; without one it touches nothing
+    bool placed = false;              ///< put where its transform says since the last step
+    bool coasting = false;            ///< moved by its joint group, outside the simulation
+    bool unlinked = false;            ///< may hold joints not yet in the world (in `Impl::unlinked`)
+    std::size_t index = 0;            ///< its place in `Impl::bodies`
+    std::vector<const Joint*> links;  ///< the linked joints it is held by, its own and its partners'
+    int apart = -1;                   ///< the layer of the broadphase's apart tree that holds it, if one does
 };
 
 struct PhysicsWorld::Impl : PlaceWatcher {
@@ -138,17 +139,22 @@ struct PhysicsWorld::Impl : PlaceWatcher {
         }
     } layerFilter;
 
-    std::vector<std::unique_ptr<ColliderProxy>> colliders;  ///< in serial order
+    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders;  ///< by serial
     /// The colliders of each object that has any in the world. Such an object is watched for its next move
     /// until it makes one; its colliders then wait in `moved` for the next sync.
     std::unordered_map<const SceneObject*, std::vector<ColliderProxy*>> onObject;
     std::vector<ColliderProxy*> moved, movedOnBodies;
-    auto Position(std::uint64_t serial) {
-        return std::lower_bound(colliders.begin(), colliders.end(), serial,
-                                [](const auto& p, std::uint64_t s) { return p->collider->Serial() < s; });
-    }
+    /// Parents before children, so that a child's pose is written after its parent's; among equals, in the
+    /// order they came. A body taken out leaves a gap, and one added comes last: both are put in order at the
+    /// next step (`Order`), so that a heap of bodies that come or go together costs no more than a step's sort.
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     bool bodiesChanged = false;
+    void Order() {
+        std::erase(bodies, nullptr);
+        std::stable_sort(bodies.begin(), bodies.end(),
+                         [](const auto& a, const auto& b) { return a->depth < b->depth; });
+        for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index = i;
+    }
 
     struct JointLink {
         Ref<Joint> joint;
@@ -157,8 +163,16 @@ struct PhysicsWorld::Impl : PlaceWatcher {
         BodyProxy* b;  ///< nullptr: held to the world
         std::unique_ptr<btTypedConstraint> constraint;
     };
-    std::vector<JointLink> joints;
-    std::unordered_set<const Joint*> linked;  ///< the joints of `joints`
+    std::list<JointLink> joints;
+    std::unordered_map<const Joint*, std::list<JointLink>::iterator> linked;  ///< the joints of `joints`
+    /// Takes a joint out of the world and off its bodies' lists.
+    void Unlink(std::list<JointLink>::iterator link) {
+        world.removeConstraint(link->constraint.get());
+        for (BodyProxy* b : {link->a, link->b})
+            if (b) std::erase(b->links, link->key);
+        linked.erase(link->key);
+        joints.erase(link);
+    }
     /// The bodies that may hold a joint not yet linked: built or given a joint since the last step, or holding
     /// one that waits for its partner to be simulated.
     std::vector<BodyProxy*> unlinked;
@@ -618,10 +632,11 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& link : impl_->joints) impl_->world.removeConstraint(link.constraint.get());
     impl_->joints.clear();
     for (auto& b : impl_->bodies) {
+        if (!b) continue;
         impl_->world.removeRigidBody(b->rigid.get());
         b->body->proxy_ = nullptr;
     }
-    for (auto& p : impl_->colliders) {
+    for (auto& [serial, p] : impl_->colliders) {
         impl_->Extract(*p);
         p->collider->proxy_ = nullptr;
         p->collider->Object().WatchNextMove(nullptr);
@@ -637,7 +652,7 @@ bool PhysicsWorld::LayersMeet(int a, int b) const {
 
 std::vector<Collider*> PhysicsWorld::Colliders() const {
     std::vector<Collider*> all;
-    for (auto& p : impl_->colliders) all.push_back(p->collider);
+    for (auto& [serial, p] : impl_->colliders) all.push_back(p->collider);
     return all;
 }
 
@@ -697,7 +712,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     proxy->object.collider = &c;
     c.proxy_ = proxy.get();
     ColliderProxy& p = *proxy;
-    impl_->colliders.insert(impl_->Position(c.Serial()), std::move(proxy));
+    impl_->colliders.emplace(c.Serial(), std::move(proxy));
     impl_->onObject[&c.Object()].push_back(&p);
     impl_->Sync(p);
     if (!p.inWorld) impl_->Insert(p);
@@ -706,9 +721,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    auto found = impl_->Position(c.Serial());
-    if (found == impl_->colliders.end() || (*found)->collider != &c) return;
-    ColliderProxy* p = found->get();
+    const auto found = impl_->colliders.find(c.Serial());
+    if (found == impl_->colliders.end() || found->second->collider != &c) return;
+    ColliderProxy* p = found->second.get();
     impl_->Extract(*p);
     if (p->onBody) impl_->Unwait(*p);
     if (p->moved) std::erase(impl_->moved, p);
@@ -866,12 +881,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     body.proxy_ = proxy.get();
     impl_->BuildBody(*proxy);
     impl_->MayLink(*proxy);
-    // Parents before children, so that a child's pose is written after its parent's; among equals, in the order
-    // they came.
-    auto& bodies = impl_->bodies;
-    const auto at = std::upper_bound(bodies.begin(), bodies.end(), proxy->depth,
-                                     [](int depth, const auto& b) { return depth < b->depth; });
-    bodies.insert(at, std::move(proxy));
+    proxy->index = impl_->bodies.size();
+    impl_->bodies.push_back(std::move(proxy));
     // Its colliders stop counting as solid for other bodies: the body stands for them.
     for (Collider* c : body.Object().GetComponents<Collider>())
         if (c->proxy_) impl_->Insert(*c->proxy_);
@@ -879,13 +890,13 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-    auto it = std::find_if(impl_->bodies.begin(), impl_->bodies.end(), [&](const auto& b) { return b->body == &body; });
-    if (it == impl_->bodies.end()) return;
-    impl_->DropJoints(it->get());
-    if ((*it)->unlinked) std::erase(impl_->unlinked, it->get());
-    impl_->world.removeRigidBody((*it)->rigid.get());
-    impl_->bodies.erase(it);
+    BodyProxy* b = body.proxy_;
+    if (!b) return;
+    impl_->DropJoints(b);
+    if (b->unlinked) std::erase(impl_->unlinked, b);
+    impl_->world.removeRigidBody(b->rigid.get());
     body.proxy_ = nullptr;
+    impl_->bodies[b->index].reset();
     for (Collider* c : body.Object().GetComponents<Collider>())
         if (c->proxy_) impl_->Insert(*c->proxy_);
     impl_->bodiesChanged = true;
@@ -904,26 +915,17 @@ bool PhysicsWorld::BodySleeping(const RigidBody& body) const {
 }
 
 void PhysicsWorld::Impl::DropJoints(BodyProxy* b) {
-    for (auto it = joints.begin(); it != joints.end();) {
-        if (it->a == b || it->b == b) {
-            world.removeConstraint(it->constraint.get());
-            linked.erase(it->key);
-            if (it->a != b) MayLink(*it->a);  // its joint waits for its partner again
-            it = joints.erase(it);
-        } else {
-            ++it;
-        }
+    while (!b->links.empty()) {
+        const auto link = linked.at(b->links.back());
+        BodyProxy* owner = link->a;
+        Unlink(link);
+        if (owner != b) MayLink(*owner);  // its joint waits for its partner again
     }
 }
 
 void PhysicsWorld::JointChanged(Joint& joint) {
     Impl& w = *impl_;
-    std::erase_if(w.joints, [&](const Impl::JointLink& link) {
-        if (link.key != &joint) return false;
-        w.world.removeConstraint(link.constraint.get());
-        w.linked.erase(link.key);
-        return true;
-    });
+    if (const auto found = w.linked.find(&joint); found != w.linked.end()) w.Unlink(found->second);
     // Linked, if it is on, and grouped before the next step.
     w.MayLink(*joint.GetComponent<RigidBody>()->proxy_);
     w.bodiesChanged = true;
@@ -962,7 +964,9 @@ void PhysicsWorld::Impl::LinkJoints() {
             constraint->setLimit(swing, swing, twist);
             world.addConstraint(constraint.get(), true);
             joints.push_back({Ref<Joint>(joint), joint, b, other, std::move(constraint)});
-            linked.insert(joint);
+            linked.emplace(joint, std::prev(joints.end()));
+            b->links.push_back(joint);
+            if (other) other->links.push_back(joint);
         }
         b->unlinked = waits;
         return !waits;
@@ -978,7 +982,6 @@ void PhysicsWorld::Impl::GroupJoints() {
             b->rigid->forceActivationState(ACTIVE_TAG);
         }
     groups.clear();
-    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index = i;
     std::vector<std::size_t> parent(bodies.size());
     for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
     auto root = [&](std::size_t i) {
@@ -1084,15 +1087,19 @@ void PhysicsWorld::Step(float seconds) {
     if (w.world.getGravity() != ToBt(gravity))
         w.world.setGravity(ToBt(gravity));  // which it gives the bodies it takes in
     w.SyncMoved();
+    if (w.bodiesChanged) w.Order();
     w.Regroup();
     if (w.bodiesChanged) {
         w.LinkJoints();
         w.GroupJoints();
         w.bodiesChanged = false;
     }
+    const btVector3 pull = ToBt(gravity);
     for (auto& b : w.bodies) {
         SceneObject& o = b->body->Object();
-        b->rigid->setGravity(b->body->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+        if (const btVector3 wanted = b->body->UseGravity() ? pull : btVector3(0, 0, 0);
+            b->rigid->getGravity() != wanted)
+            b->rigid->setGravity(wanted);
         if (o.PoseVersion() != b->poseVersion) {
             // Moved by its transform: the body goes where it was put.
             b->rigid->setWorldTransform(Pose(o.Position(), o.Rotation()) * b->centre);
@@ -1124,8 +1131,7 @@ void PhysicsWorld::Step(float seconds) {
     // Trigger pairs: every collider overlapping an enabled trigger, the layer matrix applied.
     std::map<Impl::PairKey, Impl::Pair> now;
     std::vector<Collider*> found;
-    for (auto& p : w.colliders) {
-        const std::uint64_t serial = p->collider->Serial();
+    for (auto& [serial, p] : w.colliders) {
         Collider& trigger = *p->collider;
         if (!trigger.IsTrigger() || !p->inWorld) continue;
         QueryFilter filter{AllLayers, true, &trigger, &trigger.Object(), this, trigger.Object().Layer()};

@@ -166,8 +166,6 @@ const Matrix4& SceneObject::LocalToWorld() const {
     return world_;
 }
 
-Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
 std::uint64_t SceneObject::PoseVersion() const {
     UpdateWorld();  // a later move marks the pose anew
     return poseVersion_;
@@ -239,6 +237,10 @@ void SceneObject::LookAt(Vector3 target, Vector3 up) {
 
 Vector3 SceneObject::TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1)); }
 
-Vector3 SceneObject::InverseTransformPoint(Vector3 world) const { return Vector3(WorldToLocal() * Vector4(world, 1)); }
+Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
+    // The world matrix is affine: its inverse is that of its 3×3 part, after the translation.
+    const Matrix4& m = LocalToWorld();
+    return glm::inverse(glm::mat3(m)) * (world - Vector3(m[3]));
+}
 
 Vector3 SceneObject::TransformDirection(Vector3 local) const { return Rotation() * local; }

@@ -82,7 +82,6 @@ public:
     void LookAt(Vector3 target, Vector3 up = Math::Up);
 
     const Matrix4& LocalToWorld() const;
-    Matrix4 WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -45,6 +46,19 @@ TEST(Workers, EveryPartRunsOnceOnTheThreadItIsToldAndAFailureComesBackToTheCalle
     std::vector<int> runs(100, 0);
     workers.Run(100, [&](std::size_t part, std::size_t) { ++runs[part]; });
     EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 100);
+}
+
+TEST(Workers, PiecesHandedOverInQuickSuccessionRunEachPartOnce) {
+    // Workers late for one piece meet the next being set up: none may take a part of either twice, or miss one.
+    Workers workers(5);
+    const Workers::KeepAwake awake(workers);
+    std::vector<std::atomic<int>> runs(8);
+    for (int piece = 0; piece < 20000; ++piece) {
+        const std::size_t count = 2 + static_cast<std::size_t>(piece % 7);
+        for (auto& r : runs) r.store(0);
+        workers.Run(count, [&](std::size_t part, std::size_t) { runs[part].fetch_add(1); });
+        for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "piece " << piece << ", part " << i;
+    }
 }
 
 }  // namespace

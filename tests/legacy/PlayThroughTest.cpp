@@ -79,11 +79,14 @@ struct Bot {
                 return true;
             }
             SceneObject* enemy = NearestEnemy();
-            // Keeps away from whatever comes close, within the room, and aims at the nearest.
+            // Keeps away from the walkers that come close, within the room, and aims at the nearest enemy. A turret
+            // or a spawner does not push it away: backing off the one it shoots at, it would hardly ever hit it.
             Vector3 go = (middle - Position()) * 0.15f;
             go.y = 0;
             for (HealthSystem* other : t->FindObjectsOfType<HealthSystem>()) {
-                if (&other->Object() == &player || other->IsDead() || !other->GetComponent<EnemyType>()) continue;
+                const auto* type = other->GetComponent<EnemyType>();
+                if (&other->Object() == &player || other->IsDead() || !type || type->type == EnemyType::Type::Building)
+                    continue;
                 Vector3 from = Position() - other->Object().Position();
                 from.y = 0;
                 const float d = Math::Length(from);

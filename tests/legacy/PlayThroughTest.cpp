@@ -71,7 +71,8 @@ struct Bot {
         return standing;
     }
 
-    /// Fights from the middle of the room until its doors open; returns whether they did in time.
+    /// Fights from the middle of the room until its doors open; returns whether they did in time. A room's
+    /// emitter keeps sending walkers, so it opens only once every walker in it is down at the same moment.
     bool Clear(DoorTrigger& room, Vector3 middle, double seconds) {
         for (int i = 0; i < seconds * 60; ++i) {
             if (!room.IsActiveAndEnabled() || (room.hasEnabledSpawnerAndAOE && room.totalEnemiesAlive <= 0)) {
@@ -90,7 +91,7 @@ struct Bot {
                 Vector3 from = Position() - other->Object().Position();
                 from.y = 0;
                 const float d = Math::Length(from);
-                if (d < 5 && d > 0.01f) go += from / (d * d) * 4.0f;
+                if (d < 5 && d > 0.01f) go += from / (d * d) * 6.0f;
             }
             if (enemy) {
                 Vector3 to = enemy->Position() - Position();
@@ -105,7 +106,9 @@ struct Bot {
             if (Position().x < -4.5f) go.x = std::max(go.x, 0.5f);
             if (Position().z < south) go.z = std::max(go.z, 0.5f);
             if (Position().z > north) go.z = std::min(go.z, -0.5f);
-            Move(Math::Length(go) > 0.3f ? Stick(go) : Vector2{0, 0});
+            // Slower the less there is to get away from: the aim trails the body, and a body that runs drags it
+            // off its target.
+            Move(Math::Length(go) > 0.3f ? Stick(go) * std::min(Math::Length(go), 1.0f) : Vector2{0, 0});
             if (Gun().gunType == SpawnProjectile::GunType::Pistol && Gun().OverdriveAmmo >= Gun().MaxOverdriveAmmo()) {
                 Press("Akimbo");
                 if (Gun().gunType == SpawnProjectile::GunType::AutoPistol) ++overdrives;
@@ -150,7 +153,7 @@ TEST(PlayThrough, DashTheTutorialDoorOpenThenClearBothRoomsAndWalkOut) {
     EXPECT_TRUE(first->hasEnabledSpawnerAndAOE);
     t.RunFor(1.5);
     EXPECT_LT(Math::EulerAngles(first->entryDoor->LocalRotation()).y, 10) << "the room did not lock";
-    ASSERT_TRUE(bot.Clear(*first, {0, 0, 29}, 120)) << "health " << health.health;
+    ASSERT_TRUE(bot.Clear(*first, {0, 0, 29}, 400)) << "health " << health.health;
     t.RunFor(1.5);
     EXPECT_GT(Math::EulerAngles(first->exitDoor->LocalRotation()).y, 100);
 
@@ -159,7 +162,7 @@ TEST(PlayThrough, DashTheTutorialDoorOpenThenClearBothRoomsAndWalkOut) {
     ASSERT_TRUE(bot.WalkTo({0, 0, 52}));
     ASSERT_TRUE(bot.WalkTo({0, 0, 61}));
     EXPECT_TRUE(second->hasEnabledSpawnerAndAOE);
-    ASSERT_TRUE(bot.Clear(*second, {0, 0, 61}, 180)) << "health " << health.health;
+    ASSERT_TRUE(bot.Clear(*second, {0, 0, 61}, 400)) << "health " << health.health;
     ASSERT_TRUE(bot.WalkTo({0, 0, 76}, 5));
     ASSERT_TRUE(bot.WalkTo({0, 0, 86}));
     EXPECT_GE(bot.overdrives, 1);

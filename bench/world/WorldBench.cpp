@@ -28,6 +28,27 @@ void Level(TestApp& t) {
         Block(t, {-27 + 6.0f * static_cast<float>(i % 10), 1, -75 + 15.0f * static_cast<float>(i / 10)}, {1, 2, 1});
 }
 
+/// A ragdoll of 11 limbs in a chain, each a box and a body jointed to the one before, on `layer`; its bodies and
+/// colliders are added to the lists.
+SceneObject& Ragdoll(TestApp& t, int layer, std::vector<RigidBody*>& bodies, std::vector<Collider*>& colliders) {
+    SceneObject& root = t->CreateObject("Ragdoll");
+    RigidBody* parent = nullptr;
+    SceneObject* at = &root;
+    for (int limb = 0; limb < 11; ++limb) {
+        SceneObject& bone = at->AddChild("Bone");
+        bone.SetLayer(layer);
+        bone.SetLocalPosition({0, limb == 0 ? 0.0f : 0.3f, 0});
+        auto& box = bone.AddComponent<BoxCollider>();
+        box.SetSize({0.2f, 0.3f, 0.2f});
+        colliders.push_back(&box);
+        bodies.push_back(&bone.AddComponent<RigidBody>());
+        if (parent) bone.AddComponent<Joint>().connectedBody = parent;
+        parent = bodies.back();
+        at = &bone;
+    }
+    return root;
+}
+
 void ShortRay(benchmark::State& state) {
     TestApp t;
     Level(t);
@@ -54,24 +75,9 @@ void StepAfterABlast(benchmark::State& state) {
     constexpr int Fallen = 5;
     Physics::IgnoreLayerCollision(Fallen, Fallen);
     std::vector<RigidBody*> bodies;
+    std::vector<Collider*> colliders;
     std::vector<SceneObject*> roots;
-    for (int r = 0; r < 64; ++r) {
-        SceneObject& root = t->CreateObject("Ragdoll");
-        roots.push_back(&root);
-        RigidBody* parent = nullptr;
-        SceneObject* at = &root;
-        for (int limb = 0; limb < 11; ++limb) {
-            SceneObject& bone = at->AddChild("Bone");
-            bone.SetLayer(Fallen);
-            bone.SetLocalPosition({0, limb == 0 ? 0.0f : 0.3f, 0});
-            bone.AddComponent<BoxCollider>().SetSize({0.2f, 0.3f, 0.2f});
-            auto& body = bone.AddComponent<RigidBody>();
-            if (parent) bone.AddComponent<Joint>().connectedBody = parent;
-            bodies.push_back(&body);
-            parent = &body;
-            at = &bone;
-        }
-    }
+    for (int r = 0; r < 64; ++r) roots.push_back(&Ragdoll(t, Fallen, bodies, colliders));
     auto blast = [&] {
         for (RigidBody* b : bodies) b->SetIsKinematic(true);
         for (std::size_t r = 0; r < roots.size(); ++r) {
@@ -122,23 +128,9 @@ void AHeapComesAndGoes(benchmark::State& state) {
         std::vector<RigidBody*> bodies;
         std::vector<Collider*> colliders;
         for (int r = 0; r < 64; ++r) {
-            SceneObject& root = t->CreateObject("Ragdoll");
-            root.SetPosition({-27 + 1.3f * static_cast<float>(r % 8), 0.3f, -75 + 1.3f * static_cast<float>(r / 8)});
-            roots.push_back(&root);
-            RigidBody* parent = nullptr;
-            SceneObject* at = &root;
-            for (int limb = 0; limb < 11; ++limb) {
-                SceneObject& bone = at->AddChild("Bone");
-                bone.SetLayer(Fallen);
-                bone.SetLocalPosition({0, limb == 0 ? 0.0f : 0.3f, 0});
-                auto& box = bone.AddComponent<BoxCollider>();
-                box.SetSize({0.2f, 0.3f, 0.2f});
-                colliders.push_back(&box);
-                bodies.push_back(&bone.AddComponent<RigidBody>());
-                if (parent) bone.AddComponent<Joint>().connectedBody = parent;
-                parent = bodies.back();
-                at = &bone;
-            }
+            roots.push_back(&Ragdoll(t, Fallen, bodies, colliders));
+            roots.back()->SetPosition(
+                {-27 + 1.3f * static_cast<float>(r % 8), 0.3f, -75 + 1.3f * static_cast<float>(r / 8)});
         }
         t.Frame();
         state.ResumeTiming();

@@ -24,6 +24,16 @@
 
 namespace BulletWorld {
 
+/// Calls `each(i)` for every i below `count`, shared out to the workers when there are enough; waking them
+/// costs more than a few hundred bodies take.
+template <class F>
+void Parts(std::size_t count, F&& each) {
+    const std::size_t PerPart = count < 512 ? count : 128;
+    Workers::Shared().Run(count ? (count + PerPart - 1) / PerPart : 0, [&](std::size_t part, std::size_t) {
+        for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) each(i);
+    });
+}
+
 /// A tree of boxes whose moves look for no pairs among its own: what it holds pairs with none of it (the
 /// query tree), or is searched for by the others' moves and searches them itself (an apart tree).
 struct QuietTree : btDbvtBroadphase {
@@ -490,15 +500,6 @@ protected:
     }
 
 private:
-    /// Calls `each(i)` for every i below `count`, shared out to the workers when there are enough; waking
-    /// them costs more than a few hundred bodies take.
-    template <class F>
-    static void Parts(std::size_t count, F&& each) {
-        const std::size_t PerPart = count < 512 ? count : 128;
-        Workers::Shared().Run(count ? (count + PerPart - 1) / PerPart : 0, [&](std::size_t part, std::size_t) {
-            for (std::size_t i = part * PerPart; i < std::min(count, (part + 1) * PerPart); ++i) each(i);
-        });
-    }
     template <class F>
     void EachBody(F&& each) {
         Parts(static_cast<std::size_t>(m_nonStaticRigidBodies.size()),

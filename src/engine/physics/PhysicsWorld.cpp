@@ -149,6 +149,13 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     /// next step (`Order`), so that a heap of bodies that come or go together costs no more than a step's sort.
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     bool bodiesChanged = false;
+    /// Where the step leaves each body, by its place in `bodies`.
+    struct Placement {
+        bool moved = false;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::vector<Placement> poses;
     void Order() {
         std::erase(bodies, nullptr);
         std::stable_sort(bodies.begin(), bodies.end(),
@@ -1114,16 +1121,24 @@ void PhysicsWorld::Step(float seconds) {
             w.world.stepSimulation(seconds, 0, seconds);
         }
         w.Glide(seconds);
-        for (auto& b : w.bodies) {
+        // The poses are worked out on the workers for a heap of bodies, and written on this thread, in order.
+        auto& poses = w.poses;
+        poses.resize(w.bodies.size());
+        BulletWorld::Parts(w.bodies.size(), [&](std::size_t i) {
+            BodyProxy& b = *w.bodies[i];
             // A body at rest stays where its last step left it.
-            const bool resting = !b->rigid->isActive() && !b->coasting;
-            if (resting && b->resting) continue;
-            b->resting = resting;
+            const bool resting = !b.rigid->isActive() && !b.coasting;
+            poses[i].moved = !(resting && b.resting);
+            b.resting = resting;
+            if (!poses[i].moved) return;
             // The object sits at the centre's offset from the body, turned as it is (the centre has no turn).
-            const btTransform& at = b->rigid->getWorldTransform();
-            b->body->Object().SetPositionAndRotation(FromBt(at.getOrigin() - at.getBasis() * b->centre.getOrigin()),
-                                                     FromBt(at.getRotation()));
-        }
+            const btTransform& at = b.rigid->getWorldTransform();
+            poses[i].position = FromBt(at.getOrigin() - at.getBasis() * b.centre.getOrigin());
+            poses[i].rotation = FromBt(at.getRotation());
+        });
+        for (std::size_t i = 0; i < poses.size(); ++i)
+            if (poses[i].moved)
+                w.bodies[i]->body->Object().SetPositionAndRotation(poses[i].position, poses[i].rotation);
         for (auto& b : w.bodies) b->poseVersion = b->body->Object().PoseVersion();
         w.SyncMoved();
     }

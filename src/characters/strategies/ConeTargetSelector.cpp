@@ -22,14 +22,15 @@ Character::CharacterBasic* ConeTargetSelector::SelectTarget(Vector3 origin, Vect
 
     std::vector<TargetCandidate> candidates;
     for (::Collider* collider : results) {
-        auto* hub = collider->Object().GetComponent<Character::CharacterBasic>();
-        if (!hub) continue;
+        // Most of what the sphere finds lies outside the cone: the geometry is cheaper to test than the
+        // search for the character among the object's components.
         const Vector3 position = collider->WorldBounds().center;
         const float distance = Math::Distance(position, origin);
         if (distance < MinimumDistance) continue;
         const float angle = Math::Angle(direction, position - origin);
         if (angle > coneHalfAngle) continue;
-        candidates.push_back({hub, collider, position, distance, angle});
+        if (auto* hub = collider->Object().GetComponent<Character::CharacterBasic>())
+            candidates.push_back({hub, collider, position, distance, angle});
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const TargetCandidate& a, const TargetCandidate& b) { return a.Distance < b.Distance; });

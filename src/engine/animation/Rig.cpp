@@ -12,13 +12,20 @@ struct RigSystem : Tracked {
     RigSystem() {
         Application::Current().Phase(FramePhase::Rigs).Add(this, [this] { Step(); });
     }
+    std::vector<Ref<Rig>> stepping;           ///< the rigs of this step, which a constraint's move may not change
+    std::vector<AimConstraint*> constraints;  ///< one rig's at a time, kept between steps
+
     void Step() {
         std::erase_if(rigs, [](const Ref<Rig>& r) { return !r; });
-        for (Ref<Rig> rig : std::vector<Ref<Rig>>(rigs)) {
+        stepping.assign(rigs.begin(), rigs.end());
+        for (const Ref<Rig>& rig : stepping) {
             if (!rig || !rig->IsActiveAndEnabled()) continue;
-            for (AimConstraint* c : rig->Object().GetComponentsInChildren<AimConstraint>())
+            constraints.clear();
+            rig->Object().GetComponentsInChildren(constraints);
+            for (AimConstraint* c : constraints)
                 if (c->IsActiveAndEnabled()) c->Apply(rig->Weight());
         }
+        stepping.clear();
     }
 };
 

@@ -124,17 +124,18 @@ public:
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (T* found = GetComponent<T>()) return found;
-        for (const SceneObject* child : childList_)
-            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
-        return nullptr;
+        return includeInactive || ActiveInHierarchy() ? FirstInTree<T>(includeInactive) : nullptr;
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectInChildren(found, includeInactive);
+        GetComponentsInChildren(found, includeInactive);
         return found;
+    }
+    /// The same, added to `found`: a caller that asks every frame keeps one list.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        if (includeInactive || ActiveInHierarchy()) AppendInTree(found, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -152,15 +153,25 @@ private:
     SceneObject(Application& app, Scene& scene, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
-    void MarkPoseChanged();
-    void UpdateWorld() const;
+    // The searches of this object's tree, once it is known to be active (or the inactive count): below it,
+    // an object is active when its own flag is.
     template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
+    T* FirstInTree(bool includeInactive) const {
+        if (T* found = GetComponent<T>()) return found;
+        for (const SceneObject* child : childList_)
+            if (includeInactive || child->activeSelf_)
+                if (T* found = child->FirstInTree<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    void AppendInTree(std::vector<T*>& found, bool includeInactive) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) found.push_back(t);
-        for (const SceneObject* child : childList_) child->CollectInChildren(found, includeInactive);
+        for (const SceneObject* child : childList_)
+            if (includeInactive || child->activeSelf_) child->AppendInTree(found, includeInactive);
     }
+    void MarkPoseChanged();
+    void UpdateWorld() const;
 
     Application* app_;
     Scene* scene_;

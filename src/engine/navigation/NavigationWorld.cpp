@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int MaxAgents = 256;
+constexpr int FirstCapacity = 256;  ///< agents a crowd holds before it is built anew with twice the room
 constexpr float MaxAgentRadius = 3;
 constexpr int AvoidanceType = 3;  ///< the set of avoidance parameters every agent uses
 constexpr unsigned short WalkFlag = 1;
@@ -114,6 +114,11 @@ public:
 
     void Add(NavigationAgent& agent);
     void Remove(NavigationAgent& agent);
+    /// An empty crowd on the mesh with room for `capacity` agents, or none.
+    std::unique_ptr<dtCrowd, MeshDeleter> NewCrowd(int capacity) const;
+    /// Moves the agents of a full crowd into one with twice the room, where they stand and as fast as they go,
+    /// each on its way to its destination again; false, the crowd left as it was, when none could be made.
+    bool Grow();
     dtCrowdAgent* Of(const NavigationAgent& agent) const {
         if (!crowd || agent.slot_ < 0) return nullptr;
         dtCrowdAgent* a = crowd->getEditableAgent(agent.slot_);
@@ -255,21 +260,42 @@ bool NavigationWorld::Bake(const NavigationSurface& surface) {
         return false;
     }
     query.reset(dtAllocNavMeshQuery());
-    crowd.reset(dtAllocCrowd());
-    if (dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd->init(MaxAgents, MaxAgentRadius, mesh.get())) {
-        crowd.reset();
+    if (dtStatusFailed(query->init(mesh.get(), 2048)) || !(crowd = NewCrowd(FirstCapacity))) {
         query.reset();
         mesh.reset();
         return false;
     }
-    // Avoidance samples 15 velocities around the wanted one, refined three times: agents flow round each other
-    // as well as with five refinements, at three fifths of the cost.
-    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(AvoidanceType);
-    avoidance.adaptiveDepth = 3;
-    crowd->setObstacleAvoidanceParams(AvoidanceType, &avoidance);
     agents.clear();
     for (auto& a : waiting)
         if (NavigationAgent* agent = a.Get(); agent && agent->IsActiveAndEnabled()) Add(*agent);
+    return true;
+}
+
+std::unique_ptr<dtCrowd, MeshDeleter> NavigationWorld::NewCrowd(int capacity) const {
+    std::unique_ptr<dtCrowd, MeshDeleter> made(dtAllocCrowd());
+    if (!made || !made->init(capacity, MaxAgentRadius, mesh.get())) return nullptr;
+    // Avoidance samples 15 velocities around the wanted one, refined three times: agents flow round each other
+    // as well as with five refinements, at three fifths of the cost.
+    dtObstacleAvoidanceParams avoidance = *made->getObstacleAvoidanceParams(AvoidanceType);
+    avoidance.adaptiveDepth = 3;
+    made->setObstacleAvoidanceParams(AvoidanceType, &avoidance);
+    return made;
+}
+
+bool NavigationWorld::Grow() {
+    auto larger = NewCrowd(crowd->getAgentCount() * 2);
+    if (!larger) return false;
+    for (auto& ref : agents) {
+        NavigationAgent* agent = ref.Get();
+        const dtCrowdAgent* old = agent ? Of(*agent) : nullptr;
+        if (!old) continue;
+        agent->slot_ = larger->addAgent(old->npos, &old->params);
+        if (agent->slot_ >= 0) dtVcopy(larger->getEditableAgent(agent->slot_)->vel, old->vel);
+    }
+    crowd = std::move(larger);
+    for (auto& ref : agents)
+        if (NavigationAgent* agent = ref.Get(); agent && agent->slot_ >= 0 && agent->hasDestination_)
+            agent->SetDestination(agent->destination_);
     return true;
 }
 
@@ -299,6 +325,7 @@ void NavigationWorld::Add(NavigationAgent& agent) {
     Copy(p, onMesh);
     const dtCrowdAgentParams params = Parameters(agent);
     agent.slot_ = crowd->addAgent(p, &params);
+    if (agent.slot_ < 0 && Grow()) agent.slot_ = crowd->addAgent(p, &params);
     if (agent.slot_ < 0) return;
     o.SetPosition(Ground(onMesh));
     agent.placed_ = o.Position();

@@ -121,4 +121,29 @@ TEST_F(NavigationTest, AgentsMovedForThemKeepApartToo) {
     EXPECT_LT(Math::Distance(a.Object().Position(), {-3, 0, -4.6f}), 1);
 }
 
+TEST_F(NavigationTest, AFullCrowdMakesRoomAndTheAgentsInItWalkOn) {
+    auto& walker = Agent("Walker", {5, 0, -3});
+    ASSERT_TRUE(walker.SetDestination({-5, 0, 5}));
+    for (int i = 0; i < 60; ++i) t.Frame();
+    const Vector3 at = walker.Object().Position();
+    const Vector3 velocity = walker.Velocity();
+    ASSERT_GT(Math::Length(velocity), 1);
+
+    // More small standing agents than a crowd first holds, packed in the corner away from the walker's way.
+    std::vector<NavigationAgent*> standing;
+    for (int i = 0; i < 300; ++i) {
+        auto& agent = Agent(
+            "Standing", {-9.5f + 0.25f * static_cast<float>(i % 15), 0, -9.5f + 0.25f * static_cast<float>(i / 15)}, 0);
+        agent.SetRadius(0.1f);
+        standing.push_back(&agent);
+    }
+    for (auto* agent : standing) ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(walker.IsOnNavMesh());
+    EXPECT_LT(Math::Distance(walker.Velocity(), velocity), 1e-3f);
+    t.Frame();
+    EXPECT_LT(Math::Distance(walker.Object().Position(), at), 0.1f) << "not where it stood";
+    for (int i = 0; i < 60 * 12; ++i) t.Frame();
+    EXPECT_LT(Math::Distance(walker.Object().Position(), {-5, 0, 5}), 0.3f);
+}
+
 }  // namespace

@@ -43,10 +43,14 @@ void Rig::OnDisable() {
 
 void AimConstraint::Apply(float rigWeight) {
     SceneObject& target = constrained ? *constrained : Object();
-    // A bone the animation did not touch since the last frame goes back to its own pose first.
+    // A bone the animation did not touch since the last frame goes back to its own pose first; one that is in
+    // it already is left alone, so that the poses below it stay as they were worked out.
     if (target.LocalRotation() != written_) base_ = target.LocalRotation();
-    target.SetLocalRotation(base_);
+    if (target.LocalRotation() != base_) target.SetLocalRotation(base_);
+    written_ = target.LocalRotation();
 
+    const float w = Math::Clamp01(weight) * Math::Clamp01(rigWeight);
+    if (w <= 0) return;  // most rigs, most of the time: the sources' places are not worked out
     float total = 0;
     Vector3 point{0, 0, 0};
     for (const Source& s : sources)
@@ -54,17 +58,10 @@ void AimConstraint::Apply(float rigWeight) {
             point += o->Position() * s.weight;
             total += s.weight;
         }
-    const float w = Math::Clamp01(weight) * Math::Clamp01(rigWeight);
-    if (total <= 0 || w <= 0) {
-        written_ = target.LocalRotation();
-        return;
-    }
+    if (total <= 0) return;
     point /= total;
     const Vector3 direction = Math::Normalized(point - target.Position());
-    if (direction == Math::Zero) {
-        written_ = target.LocalRotation();
-        return;
-    }
+    if (direction == Math::Zero) return;
     const Quaternion current = target.Rotation();
     const Vector3 axis = current * Math::Normalized(aimAxis);
     const Quaternion aimed = Math::FromToRotation(axis, direction) * current;

@@ -140,6 +140,14 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     } layerFilter;
 
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders;  ///< by serial
+    /// The triggers among them, by serial too: each step looks for what overlaps them, and they are few.
+    std::map<std::uint64_t, ColliderProxy*> triggers;
+    void Classify(ColliderProxy& p) {
+        if (p.collider->IsTrigger())
+            triggers[p.collider->Serial()] = &p;
+        else
+            triggers.erase(p.collider->Serial());
+    }
     /// The colliders of each object that has any in the world. Such an object is watched for its next move
     /// until it makes one; its colliders then wait in `moved` for the next sync.
     std::unordered_map<const SceneObject*, std::vector<ColliderProxy*>> onObject;
@@ -720,6 +728,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.proxy_ = proxy.get();
     ColliderProxy& p = *proxy;
     impl_->colliders.emplace(c.Serial(), std::move(proxy));
+    impl_->Classify(p);
     impl_->onObject[&c.Object()].push_back(&p);
     impl_->Sync(p);
     if (!p.inWorld) impl_->Insert(p);
@@ -741,6 +750,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         c.Object().WatchNextMove(nullptr);
     }
     c.proxy_ = nullptr;
+    impl_->triggers.erase(c.Serial());
     impl_->colliders.erase(found);
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
 }
@@ -749,6 +759,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     if (!c.proxy_) return;
     c.proxy_->poseVersion = ~std::uint64_t{0};
     c.proxy_->shape.reset();
+    impl_->Classify(*c.proxy_);
     impl_->Sync(*c.proxy_);
     impl_->Insert(*c.proxy_);
     if (RigidBody* body = c.AttachedBody(); body && body->IsSimulated()) body->Refresh();
@@ -1146,9 +1157,9 @@ void PhysicsWorld::Step(float seconds) {
     // Trigger pairs: every collider overlapping an enabled trigger, the layer matrix applied.
     std::map<Impl::PairKey, Impl::Pair> now;
     std::vector<Collider*> found;
-    for (auto& [serial, p] : w.colliders) {
+    for (auto& [serial, p] : w.triggers) {
         Collider& trigger = *p->collider;
-        if (!trigger.IsTrigger() || !p->inWorld) continue;
+        if (!p->inWorld) continue;
         QueryFilter filter{AllLayers, true, &trigger, &trigger.Object(), this, trigger.Object().Layer()};
         found.clear();
         w.Overlapping(*static_cast<const btConvexShape*>(p->shape.get()), p->object.getWorldTransform(), filter, found);

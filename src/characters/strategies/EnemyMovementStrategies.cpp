@@ -40,8 +40,8 @@ void EnemyMovementStrategy::FollowPathWhile(const AnimationStateInfo& layerState
     if (!agent || !agent->IsOnNavMesh() || !agent->HasPath()) return;
 
     SceneObject& self = character.Object();
-    const std::vector<Vector3> corners = agent->PathCorners();
-    const Vector3 aimPoint = corners.size() > 1 ? corners[1] : agent->Destination();
+    agent->PathCorners(_corners);
+    const Vector3 aimPoint = _corners.size() > 1 ? _corners[1] : agent->Destination();
     const Vector3 direction{aimPoint.x - self.Position().x, 0, aimPoint.z - self.Position().z};
     if (Math::SqrLength(direction) < 0.001f) return;
     turnRate *= _rotationSpeed;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "characters/strategies/MovementStrategy.h"
+#include "engine/base/Math.h"
 
 struct AnimationStateInfo;
 
@@ -41,6 +44,7 @@ protected:
                          float turnRate);
 
     Character::CharacterBasic* _characterBasic = nullptr;
+    std::vector<Vector3> _corners;  ///< the path's, asked for every frame
     float _rotationSpeed = 1;
     float _verticalVelocity = 0;
 };

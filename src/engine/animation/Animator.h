@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct AnimationStateInfo {
     float normalizedTime = 0;  ///< passes played, growing past 1 as a clip loops or holds its end
     float speed = 1;           ///< the state's speed with its multiplier
     bool loop = false;
-    bool IsName(const std::string& n) const { return name == n; }
+    bool IsName(std::string_view n) const { return name == n; }
 };
 
 /// Takes the root motion of the animator on its object instead of the transform (a navigation agent

@@ -42,6 +42,8 @@ public:
     bool HasPath() const;
     /// The agent's position, then the corners of the path ahead, the last being the destination's end.
     std::vector<Vector3> PathCorners() const;
+    /// The same into `corners`, which it empties first: a caller that asks every frame keeps one list.
+    void PathCorners(std::vector<Vector3>& corners) const;
 
     float Speed() const { return speed_; }
     void SetSpeed(float speed);

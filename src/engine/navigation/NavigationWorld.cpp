@@ -475,12 +475,17 @@ bool NavigationAgent::HasPath() const {
 
 std::vector<Vector3> NavigationAgent::PathCorners() const {
     std::vector<Vector3> corners;
+    PathCorners(corners);
+    return corners;
+}
+
+void NavigationAgent::PathCorners(std::vector<Vector3>& corners) const {
+    corners.clear();
     dtCrowdAgent* a = NavigationWorld::Current().Of(*this);
-    if (!a || !HasPath()) return corners;
+    if (!a || !HasPath()) return;
     corners.push_back(Read(a->npos));
     for (int i = 0; i < a->ncorners; ++i) corners.push_back(Read(&a->cornerVerts[i * 3]));
     if (a->ncorners == 0) corners.push_back(Read(a->corridor.getTarget()));
-    return corners;
 }
 
 Vector3 NavigationAgent::Velocity() const {

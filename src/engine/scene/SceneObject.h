@@ -153,8 +153,8 @@ private:
     SceneObject(Application& app, Scene& scene, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
-    // The searches of this object's tree, once it is known to be active (or the inactive count): below it,
-    // an object is active when its own flag is.
+    // The searches of this object's tree, once it is known to be active or inactive objects are asked for too:
+    // below an active object, a child is active when its own flag is.
     template <class T>
     T* FirstInTree(bool includeInactive) const {
         if (T* found = GetComponent<T>()) return found;

@@ -9,7 +9,9 @@
 
 namespace {
 constexpr int MaxFixedStepsPerFrame = 5;
-}
+/// How far ahead of the component it steps a frame loop fetches.
+constexpr std::size_t LookAhead = 4;
+}  // namespace
 
 Application::Application(ApplicationSetup setup)
     : Device(std::move(setup.clock), std::move(setup.log), setup.seed), buildList_(std::move(setup.scenes)) {
@@ -110,10 +112,14 @@ void Application::ForEachLive(std::uint8_t empty, F&& step) {
     const std::size_t count = list.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        // The components lie all over the heap and each step is a call the processor cannot see past: the
+        // one a few places on is fetched while this one steps.
+        if (i + LookAhead < count) __builtin_prefetch(list[i + LookAhead]);
         Component* c = list[i];
         if (c->emptySteps_ & empty) continue;
         list[kept++] = c;
-        if (!c->IsAlive() || !c->live_ || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
+        // A component ends its life only after it stopped being live (and leaves the lists before it is freed).
+        if (!c->live_ || !c->started_ || c->destroying_ || c->object_->destroying_) continue;
         Guard(*c, "a frame step", [&] { step(*c); });
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));

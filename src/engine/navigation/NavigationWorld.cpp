@@ -307,8 +307,10 @@ dtCrowdAgentParams NavigationWorld::Parameters(const NavigationAgent& agent) con
     p.maxSpeed = agent.Speed();
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Steering round the others and away from them shapes a velocity of the agent's own, which one of speed 0
+    // never has (the others still steer round it, and overlaps still push it away).
+    if (p.maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = AvoidanceType;
     p.separationWeight = 2;
     return p;

@@ -17,23 +17,27 @@ struct AnimationSystem : Tracked {
         Application::Current().Phase(FramePhase::Animation).Add(this, [this] { Step(); });
     }
     std::vector<Ref<Animator>> stepping;
+    std::vector<char> apart;            ///< by animator: whether it sets its bones on the workers
     std::vector<std::string> failures;  ///< of the poses worked out on other threads, by animator
 
     /// Each animator's pose is worked out apart from the others, a few animators to a part on the shared
-    /// workers, reading its clips and its own bones only; then, on this thread and in the order the animators
-    /// were enabled, each sets its bones, raises its events and moves by its root motion.
+    /// workers, reading its clips and its own bones only; an animator that stands apart sets its bones there
+    /// too. Then, on this thread and in the order the animators were enabled, the others set their bones, and
+    /// each sets its values, raises its events and moves by its root motion.
     void Step() {
         std::erase_if(animators, [](const Ref<Animator>& a) { return !a; });
         const float dt = Time::DeltaTime();
         stepping.assign(animators.begin(), animators.end());
+        apart.assign(stepping.size(), 0);
         failures.assign(stepping.size(), {});
-        for (Ref<Animator>& a : stepping) {
+        for (std::size_t i = 0; i < stepping.size(); ++i) {
+            Ref<Animator>& a = stepping[i];
             if (!a || !a->IsActiveAndEnabled()) {
                 a = nullptr;
                 continue;
             }
             // Binding finds bones in the scene and so stays on this thread.
-            a->Prepare();
+            apart[i] = a->Prepare();
         }
         constexpr std::size_t PerPart = 8;
         Workers::Shared().Run((stepping.size() + PerPart - 1) / PerPart, [&](std::size_t part, std::size_t) {
@@ -43,6 +47,7 @@ struct AnimationSystem : Tracked {
                 if (!a) continue;
                 try {
                     a->Pose(dt);
+                    if (apart[i]) a->SetBones();
                 } catch (const std::exception& e) {
                     failures[i] = e.what();
                 }
@@ -58,6 +63,7 @@ struct AnimationSystem : Tracked {
             // An earlier animator's event may have switched this one off.
             if (!a->IsActiveAndEnabled()) continue;
             try {
+                if (!apart[i]) a->SetBones();
                 a->Apply();
             } catch (const std::exception& e) {
                 Log::Error("Exception in the animation of {}: {}", a->Object().Name(), e.what());
@@ -525,23 +531,35 @@ void Animator::Pose(float seconds) {
     }
 }
 
-void Animator::Apply() {
+bool Animator::Prepare() {
+    if (controller_ && !layers_.empty() && !bound_) Bind();
+    for (const SceneObject* above = Object().Parent(); above; above = above->Parent())
+        if (above->GetComponent<Animator>()) return false;
+    return true;
+}
+
+void Animator::SetBones() {
     if (!posed_) return;
-    posed_ = false;
-    for (std::size_t b = 0; b < bindings_.size(); ++b) {
-        Binding& binding = bindings_[b];
-        const Mix& result = binding.result;
-        if (result.weight <= 0) continue;
+    for (Binding& binding : bindings_) {
+        if (binding.channel == Binding::Value || binding.result.weight <= 0) continue;
+        // Finding a bone again reads only this animator's own tree, which nothing reshapes during the phase.
         if (!binding.target) binding.target = binding.path.empty() ? &Object() : Object().Find(binding.path);
         SceneObject* target = binding.target.Get();
         if (!target) continue;
-        switch (binding.channel) {
-            case Binding::Position: target->SetLocalPosition(result.vector); break;
-            case Binding::Rotation: target->SetLocalRotation(result.rotation); break;
-            case Binding::Value:
-                if (binding.set) binding.set(*target, result.value);
-                break;
-        }
+        if (binding.channel == Binding::Position)
+            target->SetLocalPosition(binding.result.vector);
+        else
+            target->SetLocalRotation(binding.result.rotation);
+    }
+}
+
+void Animator::Apply() {
+    if (!posed_) return;
+    posed_ = false;
+    for (Binding& binding : bindings_) {
+        if (binding.channel != Binding::Value || binding.result.weight <= 0 || !binding.set) continue;
+        if (!binding.target) binding.target = binding.path.empty() ? &Object() : Object().Find(binding.path);
+        if (SceneObject* target = binding.target.Get()) binding.set(*target, binding.result.value);
     }
 
     // Handlers may change the controller or switch the animator off; either ends this step.

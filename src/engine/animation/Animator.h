@@ -74,14 +74,17 @@ public:
     /// Raised for each event of a clip as a pass of it crosses the event's time.
     Event<const AnimationEvent&> OnEvent;
 
-    /// The engine's animation phase plays each frame in three steps. Binds the clips to the bones, once.
-    void Prepare() {
-        if (controller_ && !layers_.empty() && !bound_) Bind();
-    }
+    /// The engine's animation phase plays each frame in four steps. Binds the clips to the bones, once, and
+    /// says whether the animator stands apart: no animator above it moves the objects it moves.
+    bool Prepare();
     /// Takes transitions, moves time on and works out the pose and root motion, changing nothing outside the
     /// animator, so that animators can work out their poses side by side.
     void Pose(float seconds);
-    /// Sets the bones to the pose, raises the events that the frame crossed and moves by the root motion.
+    /// Sets the bones (the positions and turns of its descendants) to the pose. Animators that stand apart move
+    /// trees of their own, and so set their bones side by side.
+    void SetBones();
+    /// Sets the animated values of components, raises the events that the frame crossed and moves by the root
+    /// motion.
     void Apply();
 
 protected:

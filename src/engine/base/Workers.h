@@ -11,9 +11,9 @@
 #include <vector>
 
 /// A few threads that take the parts of one piece of work alongside the thread that hands it over, for work
-/// that splits into parts that share nothing (the islands of a physics step). The parts may not change the
-/// scene or anything another part touches, nor hand over work of their own; `Run` returns when all of them
-/// are done.
+/// that splits into parts that share nothing (the islands of a physics step, animators that move trees of their
+/// own). A part may change only what no other part touches, and hands over no work of its own; `Run` returns
+/// when all of them are done.
 class Workers {
 public:
     using Part = std::function<void(std::size_t part, std::size_t thread)>;

@@ -8,6 +8,7 @@
 #include <array>
 #include <list>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -231,7 +232,10 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     /// Brings every collider whose object moved since its last sync up to date, and watches its object again;
     /// a simulated body's own colliders wait for a query that may find them (`ReadyFor`).
     void SyncMoved() { Sync(moved); }
+    /// Objects may move on the workers (animators that stand apart set their bones there), each telling of it.
+    std::mutex movedMutex;
     void Moved(SceneObject& object) override {
+        const std::lock_guard lock(movedMutex);
         const auto found = onObject.find(&object);
         if (found == onObject.end()) return;
         bool waits = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Rig.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -222,6 +224,45 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacingAtAnyFrameRate) {
     const Vector3 at = body->Position();
     t.RunFor(1);
     EXPECT_EQ(body->Position(), at);
+}
+
+// Animators set their bones side by side, a few to each of the workers; one under another's bones waits for it.
+TEST_F(AnimatorTest, ManyAnimatorsPoseTheirOwnTreesAndOneUnderAnothersBonesToo) {
+    auto raise = AnimationClip::Make("Raise", 1)
+                     .Turn("Arm", {{0, {0, 0, 0}}, {1, {90, 0, 0}}})
+                     .Move("Arm/Hand", {{0, {0, 0, 0}}, {1, {0, 2, 0}}})
+                     .Done();
+    auto c = AnimatorController::Make();
+    c->Layer("Base").AddState("Raise", raise);
+    std::vector<SceneObject*> hands;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& b = t->CreateObject("Body");
+        b.SetPosition({static_cast<float>(10 * i), 0, 0});
+        SceneObject& h = b.AddChild("Arm").AddChild("Hand");
+        h.AddComponent<SphereCollider>().SetRadius(0.1f);  // each move of it is heard by the physics
+        hands.push_back(&h);
+        b.AddComponent<Animator>().SetController(c);
+    }
+    // A held tool, moved by its own animator, on the first hand.
+    SceneObject& tool = hands.front()->AddChild("Tool");
+    SceneObject& blade = tool.AddChild("Blade");
+    auto spin = AnimationClip::Make("Spin", 1).Turn("Blade", {{0, {0, 0, 0}}, {1, {0, 0, 60}}}).Done();
+    auto toolController = AnimatorController::Make();
+    toolController->Layer("Base").AddState("Spin", spin);
+    tool.AddComponent<Animator>().SetController(toolController);
+
+    t.RunFor(2, 0.1);
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& h = *hands[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(h.LocalPosition().y, 2, 1e-4f) << i;
+        EXPECT_NEAR(Math::EulerAngles(h.Parent()->LocalRotation()).x, 90, 0.5f) << i;
+        // The arm turned up and the hand went two along it: the collider is found where the hand is.
+        const std::vector<Collider*> found = Physics::OverlapSphere(h.Position(), 0.05f);
+        ASSERT_EQ(found.size(), 1u) << i;
+        EXPECT_EQ(&found.front()->Object(), &h) << i;
+    }
+    EXPECT_NEAR(Math::EulerAngles(blade.LocalRotation()).z, 60, 0.5f);
+    EXPECT_NEAR(Math::Distance(blade.Position(), hands.front()->Position()), 0, 1e-4f);
 }
 
 TEST_F(AnimatorTest, AimConstraintsTurnTowardTheirWeightedSources) {

@@ -28,8 +28,8 @@ protected:
 
 /// A walker on the mesh. Enabling it puts its object on the ground at the nearest point of the mesh; it then plans a
 /// path to its destination and keeps apart from the other agents. With a speed it walks the path itself
-/// and brakes at the end; with speed 0 it only plans, and root motion from the animator on its object
-/// moves it along the mesh.
+/// and brakes at the end (its object is where the frame's walk took it by the rigs' phase); with speed 0 it
+/// only plans, and root motion from the animator on its object moves it along the mesh.
 class NavigationAgent : public Component, public RootMotionReceiver {
 public:
     NavigationAgent();

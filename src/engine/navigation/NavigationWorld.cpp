@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Background.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -74,6 +75,7 @@ public:
         filter.setIncludeFlags(0xffff);
         filter.setExcludeFlags(0);
         Application::Current().Phase(FramePhase::Animation).Add(this, [this] { Step(Time::DeltaTime()); });
+        Application::Current().Phase(FramePhase::Rigs).Add(this, [this] { Settle(); });
     }
     ~NavigationWorld() override {
         for (auto& a : agents)
@@ -119,19 +121,30 @@ public:
     /// Moves the agents of a full crowd into one with twice the room, where they stand and as fast as they go,
     /// each on its way to its destination again; false, the crowd left as it was, when none could be made.
     bool Grow();
-    dtCrowdAgent* Of(const NavigationAgent& agent) const {
-        if (!crowd || agent.slot_ < 0) return nullptr;
-        dtCrowdAgent* a = crowd->getEditableAgent(agent.slot_);
+    dtCrowdAgent* Of(const NavigationAgent& agent) {
+        dtCrowd* c = Crowd();
+        if (!c || agent.slot_ < 0) return nullptr;
+        dtCrowdAgent* a = c->getEditableAgent(agent.slot_);
         return a && a->active ? a : nullptr;
     }
     dtCrowdAgentParams Parameters(const NavigationAgent& agent) const;
     /// Moves the agent along the mesh surface by offset and puts its object there.
     void Slide(NavigationAgent& agent, Vector3 offset);
+    /// Takes in the agents that wait and those put somewhere else, and sets the crowd stepping beside the rest
+    /// of the frame: the late steps and the rigs that follow seldom touch it.
     void Step(float dt);
+    /// Once the crowd's step is done (waiting for it), puts the agents that walk by themselves where it took
+    /// them. Every use of the crowd settles it first, and the rigs' phase does at the latest.
+    void Settle();
+    /// The crowd, settled; none without a mesh.
+    dtCrowd* Crowd() {
+        Settle();
+        return crowd_.get();
+    }
 
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query;
-    std::unique_ptr<dtCrowd, MeshDeleter> crowd;
+    std::unique_ptr<dtCrowd, MeshDeleter> crowd_;  ///< through `Crowd`, but where it is settled already
     dtQueryFilter filter;
     /// The last few answers of `Nearest`, for the mesh as it is; dropped with it.
     struct Answer {
@@ -145,6 +158,9 @@ public:
     LayerMask groundLayers = 0;                ///< the layers the mesh was baked from
     float cellHeight = 0;                      ///< the height of one of its voxels
     std::vector<Ref<NavigationAgent>> agents;  ///< waiting for a mesh, or in the crowd
+    float steppedFor_ = 0;                     ///< the seconds of the crowd's step under way
+    /// Where the crowd steps; last, so that it is done before the crowd and the mesh go.
+    Background stepping_;
 };
 
 bool NavigationWorld::Bake(const NavigationSurface& surface) {
@@ -160,10 +176,11 @@ bool NavigationWorld::Bake(const NavigationSurface& surface) {
     }
 
     // Leave the agents out while the mesh changes under them.
+    Settle();
     std::vector<Ref<NavigationAgent>> waiting = agents;
     for (auto& a : waiting)
         if (NavigationAgent* agent = a.Get()) Remove(*agent);
-    crowd.reset();
+    crowd_.reset();
     query.reset();
     mesh.reset();
     answers_ = {};
@@ -260,7 +277,7 @@ bool NavigationWorld::Bake(const NavigationSurface& surface) {
         return false;
     }
     query.reset(dtAllocNavMeshQuery());
-    if (dtStatusFailed(query->init(mesh.get(), 2048)) || !(crowd = NewCrowd(FirstCapacity))) {
+    if (dtStatusFailed(query->init(mesh.get(), 2048)) || !(crowd_ = NewCrowd(FirstCapacity))) {
         query.reset();
         mesh.reset();
         return false;
@@ -283,7 +300,7 @@ std::unique_ptr<dtCrowd, MeshDeleter> NavigationWorld::NewCrowd(int capacity) co
 }
 
 bool NavigationWorld::Grow() {
-    auto larger = NewCrowd(crowd->getAgentCount() * 2);
+    auto larger = NewCrowd(Crowd()->getAgentCount() * 2);
     if (!larger) return false;
     for (auto& ref : agents) {
         NavigationAgent* agent = ref.Get();
@@ -292,7 +309,7 @@ bool NavigationWorld::Grow() {
         agent->slot_ = larger->addAgent(old->npos, &old->params);
         if (agent->slot_ >= 0) dtVcopy(larger->getEditableAgent(agent->slot_)->vel, old->vel);
     }
-    crowd = std::move(larger);
+    crowd_ = std::move(larger);
     for (auto& ref : agents)
         if (NavigationAgent* agent = ref.Get(); agent && agent->slot_ >= 0 && agent->hasDestination_)
             agent->SetDestination(agent->destination_);
@@ -318,7 +335,7 @@ dtCrowdAgentParams NavigationWorld::Parameters(const NavigationAgent& agent) con
 
 void NavigationWorld::Add(NavigationAgent& agent) {
     if (std::find(agents.begin(), agents.end(), &agent) == agents.end()) agents.emplace_back(&agent);
-    if (!crowd || agent.slot_ >= 0) return;
+    if (!Crowd() || agent.slot_ >= 0) return;
     SceneObject& o = agent.Object();
     dtPolyRef ref;
     Vector3 onMesh;
@@ -326,8 +343,8 @@ void NavigationWorld::Add(NavigationAgent& agent) {
     float p[3];
     Copy(p, onMesh);
     const dtCrowdAgentParams params = Parameters(agent);
-    agent.slot_ = crowd->addAgent(p, &params);
-    if (agent.slot_ < 0 && Grow()) agent.slot_ = crowd->addAgent(p, &params);
+    agent.slot_ = crowd_->addAgent(p, &params);
+    if (agent.slot_ < 0 && Grow()) agent.slot_ = crowd_->addAgent(p, &params);
     if (agent.slot_ < 0) return;
     o.SetPosition(Ground(onMesh));
     agent.placed_ = o.Position();
@@ -335,7 +352,7 @@ void NavigationWorld::Add(NavigationAgent& agent) {
 }
 
 void NavigationWorld::Remove(NavigationAgent& agent) {
-    if (crowd && agent.slot_ >= 0) crowd->removeAgent(agent.slot_);
+    if (dtCrowd* c = Crowd(); c && agent.slot_ >= 0) c->removeAgent(agent.slot_);
     agent.slot_ = -1;
     std::erase_if(agents, [&](const Ref<NavigationAgent>& a) { return a.Get() == &agent || !a; });
 }
@@ -353,7 +370,7 @@ void NavigationWorld::Slide(NavigationAgent& agent, Vector3 offset) {
     // Keep apart from the agents around it.
     Vector3 at = Read(result);
     for (int i = 0; i < a->nneis; ++i) {
-        const dtCrowdAgent* other = crowd->getAgent(a->neis[i].idx);
+        const dtCrowdAgent* other = crowd_->getAgent(a->neis[i].idx);
         if (!other || !other->active) continue;
         Vector3 away = at - Read(other->npos);
         away.y = 0;
@@ -379,8 +396,9 @@ void NavigationWorld::Slide(NavigationAgent& agent, Vector3 offset) {
 }
 
 void NavigationWorld::Step(float dt) {
+    Settle();
     std::erase_if(agents, [](const Ref<NavigationAgent>& a) { return !a; });
-    if (!crowd) return;
+    if (!crowd_) return;
     for (auto& ref : std::vector<Ref<NavigationAgent>>(agents)) {
         NavigationAgent* agent = ref.Get();
         if (!agent) continue;
@@ -392,7 +410,13 @@ void NavigationWorld::Step(float dt) {
         if (Math::Distance(agent->Object().Position(), agent->placed_) > 1e-3f) agent->Warp(agent->Object().Position());
     }
     if (dt <= 0) return;
-    crowd->update(dt, nullptr);
+    steppedFor_ = dt;
+    stepping_.Start([crowd = crowd_.get(), dt] { crowd->update(dt, nullptr); });
+}
+
+void NavigationWorld::Settle() {
+    if (!stepping_.Busy()) return;
+    stepping_.Wait();
     for (auto& ref : agents) {
         NavigationAgent* agent = ref.Get();
         dtCrowdAgent* a = agent ? Of(*agent) : nullptr;
@@ -401,7 +425,7 @@ void NavigationWorld::Step(float dt) {
         o.SetPosition(Ground(Read(a->npos)));
         const Vector3 v{a->vel[0], 0, a->vel[2]};
         if (agent->updateRotation && Math::Length(v) > 0.05f)
-            o.SetRotation(Math::RotateTowards(o.Rotation(), Math::LookRotation(v), agent->angularSpeed * dt));
+            o.SetRotation(Math::RotateTowards(o.Rotation(), Math::LookRotation(v), agent->angularSpeed * steppedFor_));
         agent->placed_ = o.Position();
     }
 }
@@ -428,7 +452,7 @@ void NavigationAgent::PushParameters() {
     NavigationWorld& world = NavigationWorld::Current();
     if (!world.Of(*this)) return;
     const dtCrowdAgentParams p = world.Parameters(*this);
-    world.crowd->updateAgentParameters(slot_, &p);
+    world.Crowd()->updateAgentParameters(slot_, &p);
 }
 
 void NavigationAgent::SetSpeed(float speed) {
@@ -467,7 +491,7 @@ bool NavigationAgent::SetDestination(Vector3 target) {
         return true;
     }
     planned_ = onMesh;
-    return world.crowd->requestMoveTarget(slot_, ref, p);
+    return world.Crowd()->requestMoveTarget(slot_, ref, p);
 }
 
 bool NavigationAgent::HasPath() const {
@@ -499,11 +523,11 @@ void NavigationAgent::Move(Vector3 offset) { NavigationWorld::Current().Slide(*t
 
 bool NavigationAgent::Warp(Vector3 position) {
     NavigationWorld& world = NavigationWorld::Current();
-    if (!world.crowd) return false;
+    if (!world.Crowd()) return false;
     dtPolyRef ref;
     Vector3 onMesh;
     if (!world.Nearest(position, SearchExtents, ref, onMesh)) return false;
-    if (slot_ >= 0) world.crowd->removeAgent(slot_);
+    if (slot_ >= 0) world.Crowd()->removeAgent(slot_);
     slot_ = -1;
     Object().SetPosition(onMesh);
     world.Add(*this);

@@ -297,6 +297,18 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     /// The colliders in the world on each layer, in no order. A query for layers that hold few looks at
     /// each of them instead of searching the tree, which would walk through every box near it.
     std::array<std::vector<ColliderProxy*>, LayerCount> onLayer;
+    std::size_t Listed(LayerMask mask) const {
+        std::size_t listed = 0;
+        for (std::size_t l = 0; l < LayerCount; ++l)
+            if (mask & Layers::Bit(static_cast<int>(l))) listed += onLayer[l].size();
+        return listed;
+    }
+    template <class F>
+    void ForEachListed(LayerMask mask, F&& each) const {
+        for (std::size_t l = 0; l < LayerCount; ++l)
+            if (mask & Layers::Bit(static_cast<int>(l)))
+                for (const ColliderProxy* p : onLayer[l]) each(*p);
+    }
     /// How many of them are in the tree of what cannot pair, and how many of those are triggers: a query that
     /// cannot find any of them leaves that tree out.
     std::array<int, LayerCount> quietOnLayer{}, quietTriggersOnLayer{};
@@ -606,20 +618,14 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
     btVector3 lo, hi;
     shape.getAabb(pose, lo, hi);
     candidates.clear();
-    std::size_t listed = 0;
-    for (std::size_t l = 0; l < LayerCount; ++l)
-        if (filter.mask & Layers::Bit(static_cast<int>(l))) listed += onLayer[l].size();
-    if (listed <= FewListed) {
+    if (Listed(filter.mask) <= FewListed) {
         lo -= btVector3(TouchTolerance, TouchTolerance, TouchTolerance);
         hi += btVector3(TouchTolerance, TouchTolerance, TouchTolerance);
-        for (std::size_t l = 0; l < LayerCount; ++l) {
-            if (!(filter.mask & Layers::Bit(static_cast<int>(l)))) continue;
-            for (const ColliderProxy* p : onLayer[l]) {
-                const btBroadphaseProxy& box = *p->object.getBroadphaseHandle();
-                if (TestAabbAgainstAabb2(lo, hi, box.m_aabbMin, box.m_aabbMax) && Passes(filter, &p->object))
-                    candidates.push_back(&p->object);
-            }
-        }
+        ForEachListed(filter.mask, [&](const ColliderProxy& p) {
+            const btBroadphaseProxy& box = *p.object.getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(lo, hi, box.m_aabbMin, box.m_aabbMax) && Passes(filter, &p.object))
+                candidates.push_back(&p.object);
+        });
     } else {
         Gather gather(filter, candidates);
         const Searching searching(broadphase, quiet);
@@ -801,8 +807,19 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float
     const QueryFilter filter{
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     FirstEntered first(filter, from, ToBt(d), length);
-    const Searching searching(impl_->broadphase, impl_->ReadyFor(filter));
-    impl_->broadphase.rayTest(from, to, first, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    const bool quiet = impl_->ReadyFor(filter);
+    if (impl_->Listed(mask) <= FewListed) {
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        impl_->ForEachListed(mask, [&](const ColliderProxy& p) {
+            const btBroadphaseProxy& box = *p.object.getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(lo, hi, box.m_aabbMin, box.m_aabbMax)) first.process(&box);
+        });
+    } else {
+        const Searching searching(impl_->broadphase, quiet);
+        impl_->broadphase.rayTest(from, to, first, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    }
     if (!first.hit) return false;
     hit.point = FromBt(from + ToBt(d) * first.distance);
     hit.normal = Math::Normalized(FromBt(first.normal));

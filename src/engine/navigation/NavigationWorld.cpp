@@ -74,8 +74,10 @@ public:
     NavigationWorld() {
         filter.setIncludeFlags(0xffff);
         filter.setExcludeFlags(0);
-        Application::Current().Phase(FramePhase::Animation).Add(this, [this] { Step(Time::DeltaTime()); });
-        Application::Current().Phase(FramePhase::Rigs).Add(this, [this] { Settle(); });
+        Application::Current().Phase(FramePhase::Crowds).Add(this, [this] { Step(Time::DeltaTime()); });
+        Application::Current().Phase(FramePhase::Rigs).Add(this, [this] {
+            if (walkers_) Settle();
+        });
     }
     ~NavigationWorld() override {
         for (auto& a : agents)
@@ -131,10 +133,13 @@ public:
     /// Moves the agent along the mesh surface by offset and puts its object there.
     void Slide(NavigationAgent& agent, Vector3 offset);
     /// Takes in the agents that wait and those put somewhere else, and sets the crowd stepping beside the rest
-    /// of the frame: the late steps and the rigs that follow seldom touch it.
+    /// of the frame, which seldom touches it: after root motion has moved the agents that only plan, so that
+    /// the step works from where they now are.
     void Step(float dt);
     /// Once the crowd's step is done (waiting for it), puts the agents that walk by themselves where it took
-    /// them. Every use of the crowd settles it first, and the rigs' phase does at the latest.
+    /// them. Every use of the crowd settles it first; while agents walk by themselves, the rigs' phase does at
+    /// the latest, so that they are drawn and sent where they walked. Otherwise the step may run on into the
+    /// next frame, until the agents are next asked about or moved.
     void Settle();
     /// The crowd, settled; none without a mesh.
     dtCrowd* Crowd() {
@@ -159,6 +164,7 @@ public:
     float cellHeight = 0;                      ///< the height of one of its voxels
     std::vector<Ref<NavigationAgent>> agents;  ///< waiting for a mesh, or in the crowd
     float steppedFor_ = 0;                     ///< the seconds of the crowd's step under way
+    bool walkers_ = false;                     ///< an agent in the crowd walks by itself
     /// Where the crowd steps; last, so that it is done before the crowd and the mesh go.
     Background stepping_;
 };
@@ -399,9 +405,11 @@ void NavigationWorld::Step(float dt) {
     Settle();
     std::erase_if(agents, [](const Ref<NavigationAgent>& a) { return !a; });
     if (!crowd_) return;
+    walkers_ = false;
     for (auto& ref : std::vector<Ref<NavigationAgent>>(agents)) {
         NavigationAgent* agent = ref.Get();
         if (!agent) continue;
+        walkers_ = walkers_ || agent->Speed() > 0;
         if (agent->slot_ < 0) {
             Add(*agent);
             continue;

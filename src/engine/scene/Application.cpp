@@ -85,6 +85,7 @@ void Application::Step() {
     routines_.ResumeFrame(time.time, time.realTime, time.frameCount);
     Extension<TweenRunner>().Step(time.delta, time.unscaledDelta);
     raise(FramePhase::Animation);
+    raise(FramePhase::Crowds);
     ForEachLive(Component::NoLateFrame, [](Component& c) { c.OnLateFrame(); });
     raise(FramePhase::Rigs);
     raise(FramePhase::Draw);

@@ -23,6 +23,7 @@ enum class FramePhase {
     Network,    ///< network messages (service callbacks follow it)
     FixedStep,  ///< once per fixed step, after the components' fixed steps: physics, then triggers
     Animation,  ///< after routines and tweens: animation events and root motion
+    Crowds,     ///< after root motion: the navigation crowd's step
     Rigs,       ///< after the late steps: rigs, then the camera
     Draw,
     NetworkSend,  ///< the last thing in a frame

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,31 +26,43 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[at];
 }
 
-/// The host's frames, in milliseconds, while two firing players hold off `enemies` enemies.
-std::vector<double> HostFrames(int enemies, int frames) {
-    Fight fight;
-    fight.Add();
-    fight.Add();
-    if (!fight.Start()) {
-        std::fprintf(stderr, "the devices never reached Level 1\n");
-        std::exit(1);
-    }
-    TestApp& host = *fight.players.front()->app;
-    std::vector<double> times;
-    for (int frame = -3 * 60; frame < frames; ++frame) {  // three seconds to drop in and close up first
-        fight.Hold(enemies);
-        fight.Play();
-        for (auto& t : fight.rig.apps) {
-            const auto start = Steady::now();
-            t->Frame();
-            if (t.get() == &host && frame >= 0)
-                times.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+/// Two firing players holding off a fight of a set size, the host's frames timed.
+class HeldFight {
+public:
+    explicit HeldFight(int enemies) : enemies_(enemies) {
+        fight_.Add();
+        fight_.Add();
+        if (!fight_.Start()) {
+            std::fprintf(stderr, "the devices never reached Level 1\n");
+            std::exit(1);
         }
     }
-    const auto living = host.In([] { return ScriptedPlayer::Enemies().size(); });
-    std::fprintf(stderr, "host frames with %d enemies held: %zu living at the end\n", enemies, living);
-    return times;
-}
+    ~HeldFight() {
+        const auto living = fight_.players.front()->app->In([] { return ScriptedPlayer::Enemies().size(); });
+        std::fprintf(stderr, "host frames with %d enemies held: %zu living at the end\n", enemies_, living);
+    }
+
+    /// Plays `count` frames; with `timed`, the host's, in milliseconds, go into `times`.
+    void Play(int count, bool timed) {
+        const TestApp* host = fight_.players.front()->app;
+        for (int frame = 0; frame < count; ++frame) {
+            fight_.Hold(enemies_);
+            fight_.Play();
+            for (auto& t : fight_.rig.apps) {
+                const auto start = Steady::now();
+                t->Frame();
+                if (timed && t.get() == host)
+                    times.push_back(std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+            }
+        }
+    }
+
+    std::vector<double> times;
+
+private:
+    Fight fight_;
+    int enemies_;
+};
 
 /// A transport that counts what its device sends.
 class CountingTransport : public Transport {
@@ -145,15 +158,24 @@ double LeakKilobytesPerRound() {
 int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     auto wanted = [&](const char* name) { return std::string(name).rfind(only, 0) == 0; };
-    constexpr int frames = 20 * 60;
     if (wanted("frame_100") || wanted("growth")) {
-        const std::vector<double> hundred = HostFrames(100, frames);
-        const double median = Percentile(hundred, 0.5);
+        // Twenty seconds of the fight of 100 and ten of the fight of 400, after three seconds each to drop in
+        // and close up. Both are held at once and played in turns, a third of a second of the one, a sixth
+        // of the other, so that the machine's speed, which drifts from one second to the next, weighs on
+        // both fights alike and not on their ratio.
+        HeldFight hundred(100);
+        std::optional<HeldFight> four;
+        if (wanted("growth")) four.emplace(400);
+        hundred.Play(3 * 60, false);
+        if (four) four->Play(3 * 60, false);
+        for (int turn = 0; turn < 60; ++turn) {
+            hundred.Play(20, true);
+            if (four) four->Play(10, true);
+        }
+        const double median = Percentile(hundred.times, 0.5);
         std::printf("frame_100_ms %.3f\n", median);
-        std::printf("frame_100_p99_ms %.3f\n", Percentile(hundred, 0.99));
-        std::fflush(stdout);
-        if (wanted("growth"))
-            std::printf("growth_400_over_100 %.2f\n", Percentile(HostFrames(400, frames / 2), 0.5) / median);
+        std::printf("frame_100_p99_ms %.3f\n", Percentile(hundred.times, 0.99));
+        if (four) std::printf("growth_400_over_100 %.2f\n", Percentile(four->times, 0.5) / median);
         std::fflush(stdout);
     }
     if (wanted("client")) std::printf("client_kb_per_s %.2f\n", ClientKilobytesPerSecond());

@@ -45,6 +45,7 @@ Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y()
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
 
 struct QueryFilter;
+struct SweepCallback;
 /// The layers a query may find colliders on: its mask, less what the layer matrix keeps from its own layer.
 LayerMask QueryLayers(const QueryFilter& f);
 
@@ -227,6 +228,9 @@ struct PhysicsWorld::Impl : PlaceWatcher {
     /// The colliders passing the filter that touch the shape, in creation order, into `found`.
     void Overlapping(const btConvexShape& shape, const btTransform& pose, const QueryFilter& filter,
                      std::vector<Collider*>& found);
+    /// Sweeps the shape, unturned, from `from` to `to`, and tells the callback what it meets first, as
+    /// the world's own sweep would.
+    void Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, SweepCallback& callback);
 
     void Sync(ColliderProxy& p);
     /// Brings every collider whose object moved since its last sync up to date, and watches its object again;
@@ -474,90 +478,106 @@ bool Touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b
     return results.distance - a->getMargin() - b->getMargin() <= TouchTolerance;
 }
 
-/// Where a ray from `from` along the unit `direction` first enters a ball, capsule or box, measured along it,
-/// with the surface's normal there; nothing when it misses the shape within `reach` or starts inside it.
-std::optional<btScalar> Enter(const btConvexShape& shape, const btTransform& pose, const btVector3& from,
-                              const btVector3& direction, btScalar reach, btVector3& normal) {
-    const btVector3 o = pose.invXform(from);
-    const btVector3 d = pose.getBasis().transpose() * direction;
-    // A ball about `centre`: the nearer root of |o + t d - centre| = radius.
-    auto ball = [&](const btVector3& centre, btScalar radius) -> std::optional<btScalar> {
-        const btVector3 m = o - centre;
-        const btScalar b = m.dot(d), c = m.length2() - radius * radius;
+/// A ball swept along a segment: a sphere (a segment of no length) or a capsule, where it stands.
+struct Rounded {
+    btVector3 centre;
+    btVector3 axis;  ///< unit
+    btScalar half;   ///< half the segment's length
+    btScalar radius;
+
+    btVector3 Nearest(const btVector3& p) const {
+        return centre + axis * btClamped((p - centre).dot(axis), -half, half);
+    }
+    bool Contains(const btVector3& p) const { return (p - Nearest(p)).length2() < radius * radius; }
+};
+
+/// A sphere or a capsule as placed; nothing for other shapes.
+std::optional<Rounded> RoundedOf(const btCollisionShape& shape, const btTransform& pose) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return Rounded{pose.getOrigin(), btVector3(0, 1, 0), 0,
+                           static_cast<const btSphereShape&>(shape).getRadius()};
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            return Rounded{pose.getOrigin(), pose.getBasis().getColumn(capsule.getUpAxis()), capsule.getHalfHeight(),
+                           capsule.getRadius()};
+        }
+        default: return std::nullopt;
+    }
+}
+
+/// Where a ray from `from`, outside the shape, along the unit `direction` first enters it, measured along it,
+/// with the surface's normal there; nothing when it misses within `reach`.
+std::optional<btScalar> EnterRounded(const Rounded& shape, const btVector3& from, const btVector3& direction,
+                                     btScalar reach, btVector3& normal) {
+    const btScalar r = shape.radius;
+    // A ball about `centre`: the nearer root of |from + t direction - centre| = r.
+    auto ball = [&](const btVector3& centre) -> std::optional<btScalar> {
+        const btVector3 m = from - centre;
+        const btScalar b = m.dot(direction), c = m.length2() - r * r;
         if (c < 0 || b > 0) return std::nullopt;  // inside, or heading away
         const btScalar disc = b * b - c;
         if (disc < 0) return std::nullopt;
         return -b - btSqrt(disc);
     };
     std::optional<btScalar> t;
-    btVector3 local(0, 0, 0);
-    switch (shape.getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE:
-            t = ball(btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius());
-            if (t) local = o + d * *t;
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            const int up = capsule.getUpAxis();
-            const btScalar r = capsule.getRadius(), half = capsule.getHalfHeight();
-            btVector3 core(0, 0, 0);
-            core[up] = btClamped(o[up], -half, half);
-            if ((o - core).length2() < r * r) return std::nullopt;  // inside
-            // The side: the cylinder about the axis, between the ends.
-            btVector3 oa = o, da = d;
-            oa[up] = 0;
-            da[up] = 0;
-            const btScalar a = da.length2(), b = oa.dot(da), c = oa.length2() - r * r;
-            if (a > SIMD_EPSILON && b * b - a * c >= 0) {
-                const btScalar side = (-b - btSqrt(b * b - a * c)) / a;
-                const btScalar at = o[up] + d[up] * side;
-                if (side >= 0 && at >= -half && at <= half) t = side;
-            }
-            // The ends, where the side was missed.
-            for (const btScalar end : {-half, half}) {
-                btVector3 centre(0, 0, 0);
-                centre[up] = end;
-                if (const auto e = ball(centre, r); e && (!t || *e < *t)) t = e;
-            }
-            if (t) {
-                local = o + d * *t;
-                core[up] = btClamped(local[up], -half, half);
-                normal = pose.getBasis() * (local - core).normalized();
-                return *t <= reach ? t : std::nullopt;
-            }
-            break;
+    if (shape.half > 0) {
+        // The side: the cylinder about the axis, between the ends.
+        const btVector3 m = from - shape.centre;
+        const btVector3 across = m - shape.axis * m.dot(shape.axis);
+        const btVector3 heading = direction - shape.axis * direction.dot(shape.axis);
+        const btScalar a = heading.length2(), b = across.dot(heading), c = across.length2() - r * r;
+        if (a > SIMD_EPSILON && b * b - a * c >= 0) {
+            const btScalar side = (-b - btSqrt(b * b - a * c)) / a;
+            const btScalar at = (m + direction * side).dot(shape.axis);
+            if (side >= 0 && at >= -shape.half && at <= shape.half) t = side;
         }
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().absolute();
-            btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
-            int axis = -1;
-            bool inside = true;
-            for (int i = 0; i < 3; ++i) {
-                if (btFabs(o[i]) > half[i]) inside = false;
-                if (btFabs(d[i]) < SIMD_EPSILON) {
-                    if (btFabs(o[i]) > half[i]) return std::nullopt;  // alongside, outside this slab
-                    continue;
-                }
-                btScalar near = (-half[i] - o[i]) / d[i], far = (half[i] - o[i]) / d[i];
-                if (near > far) std::swap(near, far);
-                if (near > enter) {
-                    enter = near;
-                    axis = i;
-                }
-                leave = std::min(leave, far);
-            }
-            if (inside || axis < 0 || enter > leave || enter < 0) return std::nullopt;
-            t = enter;
-            btVector3 n(0, 0, 0);
-            n[axis] = d[axis] > 0 ? -1 : 1;
-            normal = pose.getBasis() * n;
-            return *t <= reach ? t : std::nullopt;
-        }
-        default: return std::nullopt;
+    }
+    // The ends, where the side was missed.
+    for (const btScalar end : {-shape.half, shape.half}) {
+        if (const auto e = ball(shape.centre + shape.axis * end); e && (!t || *e < *t)) t = e;
+        if (shape.half == 0) break;
     }
     if (!t || *t > reach) return std::nullopt;
-    normal = pose.getBasis() * local.normalized();
+    const btVector3 at = from + direction * *t;
+    normal = (at - shape.Nearest(at)).normalized();
     return t;
+}
+
+/// Where a ray from `from` along the unit `direction` first enters a ball, capsule or box, measured along it,
+/// with the surface's normal there; nothing when it misses the shape within `reach` or starts inside it.
+std::optional<btScalar> Enter(const btConvexShape& shape, const btTransform& pose, const btVector3& from,
+                              const btVector3& direction, btScalar reach, btVector3& normal) {
+    if (const auto rounded = RoundedOf(shape, pose)) {
+        if (rounded->Contains(from)) return std::nullopt;
+        return EnterRounded(*rounded, from, direction, reach, normal);
+    }
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = pose.getBasis().transpose() * direction;
+    const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().absolute();
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(o[i]) > half[i]) inside = false;
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (btFabs(o[i]) > half[i]) return std::nullopt;  // alongside, outside this slab
+            continue;
+        }
+        btScalar near = (-half[i] - o[i]) / d[i], far = (half[i] - o[i]) / d[i];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        leave = std::min(leave, far);
+    }
+    if (inside || axis < 0 || enter > leave || enter < 0 || enter > reach) return std::nullopt;
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    normal = pose.getBasis() * n;
+    return enter;
 }
 
 /// The first collider passing the filter that a ray enters, found by walking the broadphase's trees.
@@ -636,6 +656,66 @@ void PhysicsWorld::Impl::Overlapping(const btConvexShape& shape, const btTransfo
         if (Touch(&shape, pose, other, o->getWorldTransform())) found.push_back(ColliderOf(o));
     }
     std::sort(found.begin(), found.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+}
+
+void PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                               SweepCallback& callback) {
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    btVector3 lo, hi, endLo, endHi;
+    shape.getAabb(start, lo, hi);
+    shape.getAabb(end, endLo, endHi);
+    lo.setMin(endLo);
+    hi.setMax(endHi);
+    struct Wanted : btBroadphaseAabbCallback {
+        const SweepCallback& callback;
+        std::vector<const btCollisionObject*>& found;
+        Wanted(const SweepCallback& c, std::vector<const btCollisionObject*>& out) : callback(c), found(out) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } wanted(callback, candidates);
+    candidates.clear();
+    broadphase.aabbTest(lo, hi, wanted);
+
+    // A ball or an upright capsule against a ball or a capsule along the same line (the characters) meets it
+    // where its centre enters the one shape they make together: worked out directly, where the general
+    // sweep would close in on it step by step.
+    const auto moving = RoundedOf(shape, start);
+    const btVector3 delta = to - from;
+    const btScalar length = delta.length();
+    for (const btCollisionObject* o : candidates) {
+        const auto other =
+            moving && length > SIMD_EPSILON ? RoundedOf(*o->getCollisionShape(), o->getWorldTransform()) : std::nullopt;
+        const bool along =
+            other && (moving->half == 0 || other->half == 0 || btFabs(moving->axis.dot(other->axis)) > 1 - 1e-6f);
+        if (!along) {
+            btCollisionWorld::objectQuerySingle(&shape, start, end, const_cast<btCollisionObject*>(o),
+                                                o->getCollisionShape(), o->getWorldTransform(), callback, 0);
+            continue;
+        }
+        const Rounded both{other->centre, other->half > 0 ? other->axis : moving->axis, moving->half + other->half,
+                           moving->radius + other->radius};
+        const btVector3 direction = delta / length;
+        btVector3 normal;
+        btScalar fraction = 0;
+        if (both.Contains(from)) {
+            // Already in it: stopped at once if it heads further in.
+            normal = from - both.Nearest(from);
+            if (normal.length2() < SIMD_EPSILON) continue;
+            normal.normalize();
+        } else if (const auto t = EnterRounded(both, from, direction, length, normal)) {
+            fraction = *t / length;
+        } else {
+            continue;
+        }
+        if (fraction >= callback.m_closestHitFraction) continue;
+        const btVector3 centre = from + delta * fraction;
+        const btVector3 point = other->Nearest(centre) + normal * other->radius;
+        btCollisionWorld::LocalConvexResult result(o, nullptr, normal, point, fraction);
+        callback.addSingleResult(result, true);
+    }
 }
 
 // The world.
@@ -839,8 +919,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
         mask, triggers == TriggerQuery::Default ? queriesHitTriggers : triggers == TriggerQuery::Collide};
     SweepCallback callback(filter, from, to);
     const Searching searching(impl_->broadphase, impl_->ReadyFor(filter));
-    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                 btTransform(btQuaternion::getIdentity(), to), callback);
+    impl_->Sweep(sphere, from, to, callback);
     if (!callback.hasHit()) return false;
     hit.point = FromBt(callback.m_hitPointWorld);
     hit.normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
@@ -1290,8 +1369,7 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
             // way, that a push went into and out of again, changes nothing.
             auto first = [&](Vector3 a, Vector3 b) {
                 WayOut callback(world, ToBt(a), ToBt(b), inside);
-                w.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), ToBt(a)),
-                                        btTransform(btQuaternion::getIdentity(), ToBt(b)), callback);
+                w.Sweep(capsule, ToBt(a), ToBt(b), callback);
                 return callback.hasHit() ? std::optional<float>(callback.m_closestHitFraction) : std::nullopt;
             };
             if (first(center, start)) {
@@ -1308,8 +1386,7 @@ std::uint8_t PhysicsWorld::MoveController(CharacterController& controller, Vecto
         if (length < 1e-6f) return 0;
         const btVector3 from = ToBt(center), to = ToBt(center + delta);
         SweepCallback callback(filter, from, to);
-        w.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), from),
-                                btTransform(btQuaternion::getIdentity(), to), callback);
+        w.Sweep(capsule, from, to, callback);
         if (!callback.hasHit()) return length;
         normal = Math::Normalized(FromBt(callback.m_hitNormalWorld));
         // Stop short by the skin along the surface's normal, not along the motion; a glancing approach

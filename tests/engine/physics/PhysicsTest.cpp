@@ -368,6 +368,57 @@ TEST_F(PhysicsTest, ARayEntersABallACapsuleAndATurnedBoxAtTheirSurfaces) {
     }
 }
 
+TEST_F(PhysicsTest, ASphereCastMeetsBallsAndCapsulesStandingOrLyingAtTheirSurfaces) {
+    Ball("Ball", {0, 0, 0}, 1);
+    auto pill = [&](const char* name, Vector3 at, int axis) {
+        SceneObject& o = t->CreateObject(name);
+        o.SetPosition(at);
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.5f);
+        capsule.SetHeight(3);
+        capsule.SetDirection(axis);
+    };
+    pill("Standing", {10, 0, 0}, 1);
+    pill("Lying", {20, 0, 0}, 0);
+    SceneObject& tilted = t->CreateObject("Tilted");
+    tilted.SetPosition({30, 0, 0});
+    tilted.SetRotation(Math::Euler(0, 0, 45));
+    auto& capsule = tilted.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(3);
+    struct Case {
+        Vector3 from, direction;
+        const char* hits;  ///< nullptr: nothing
+        float distance;
+        Vector3 normal;
+    };
+    const float ballSide = std::sqrt(1.5f * 1.5f - 0.3f * 0.3f);
+    const float diagonal = std::sqrt(0.5f);
+    const std::array cases{
+        Case{{0.3f, 0, -5}, Math::Forward, "Ball", 5 - ballSide, {0.3f, 0, -ballSide}},
+        Case{{10, 0.2f, -5}, Math::Forward, "Standing", 5 - 1.0f, {0, 0, -1}},  // its side
+        Case{{10, 5, 0.3f}, Math::Down, "Standing", 5 - 1 - std::sqrt(1 - 0.09f), {0, std::sqrt(0.91f), 0.3f}},
+        Case{{11.1f, 5, 0}, Math::Down, nullptr, 0, {}},                             // beside it
+        Case{{20.9f, 5, 0}, Math::Down, "Lying", 5 - 1.0f, {0, 1, 0}},               // along its length
+        Case{{22.4f, 5, 0}, Math::Down, nullptr, 0, {}},                             // past its end
+        Case{{30, 0, -5}, Math::Forward, "Tilted", 5 - 1.0f, {0, 0, -1}},            // its middle
+        Case{{30 + diagonal, 5, 0}, Math::Down, "Tilted", 5 - diagonal, {1, 1, 0}},  // its upper side
+        Case{{10, 0, -1}, Math::Forward, "Standing", 0, {0, 0, -1}},                 // touching, heading in
+        Case{{10, 0, -0.7f}, Math::Back, nullptr, 0, {}},                            // inside, heading out
+    };
+    for (const Case& c : cases) {
+        RayHit hit;
+        const bool found = Physics::SphereCast(c.from, 0.5f, c.direction, hit, 10);
+        ASSERT_EQ(found, c.hits != nullptr) << c.from.x << " " << c.from.y << " " << c.from.z;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->Object().Name(), c.hits);
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << c.hits << " from " << c.from.x << " " << c.from.y;
+        const Vector3 normal = Math::Normalized(c.normal);
+        EXPECT_LT(Math::Distance(hit.normal, normal), 0.02f) << c.hits << " from " << c.from.x << " " << c.from.y;
+        EXPECT_LT(Math::Distance(hit.point, c.from + c.direction * c.distance - normal * 0.5f), 2e-3f) << c.hits;
+    }
+}
+
 TEST_F(PhysicsTest, BoundsAndClosestPointFollowTheTransform) {
     SceneObject& box = Box("Box", {1, 0, 0}, {2, 2, 4});
     box.SetRotation(Math::Euler(0, 90, 0));
@@ -702,6 +753,28 @@ TEST_F(ControllerTest, ADashCannotPassAThinWallAtAnyFrameRate) {
         EXPECT_LT(player->Position().z, 2 - 0.5f) << fps;
         EXPECT_GT(player->Position().z, 1.4f) << fps;
     }
+}
+
+TEST_F(ControllerTest, StopsAtAnotherCharacterAndAtALogWhereTheyMeet) {
+    SceneObject& other = t->CreateObject("Other");
+    other.SetPosition({0, 0.02f, 3});
+    other.AddComponent<CharacterController>().SetCenter({0, 1, 0});
+    SceneObject& log = t->CreateObject("Log");
+    log.SetPosition({10, 0.5f, 3});
+    auto& capsule = log.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(4);
+    capsule.SetDirection(0);
+    for (float x : {0.0f, 10.0f}) {
+        player->SetPosition({x, 0.02f, 0});
+        for (int i = 0; i < 40; ++i) controller->Move({0, -0.01f, 0.1f});
+        EXPECT_NEAR(player->Position().z, 3 - 1 - 0.02f, 0.02f) << x;
+    }
+    // Brushing past the other's side, it slides round and goes on.
+    player->SetPosition({0.9f, 0.02f, 0});
+    for (int i = 0; i < 60; ++i) controller->Move({0, -0.01f, 0.1f});
+    EXPECT_GT(player->Position().z, 5);
+    EXPECT_GT(Math::Distance(Vector3(player->Position().x, 0, player->Position().z), Vector3(0, 0, 3)), 0.95f);
 }
 
 TEST_F(ControllerTest, ACharacterStandingInItNeverPushesItThroughAWall) {

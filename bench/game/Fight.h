@@ -25,6 +25,10 @@
 /// with the means to hold a fight of a chosen size around the players.
 class Fight {
 public:
+    /// `order` picks where in their round order the enemies start dropping in: fights of other orders play out
+    /// otherwise.
+    explicit Fight(unsigned order = 0) : next_(order) {}
+
     struct Player {
         TestApp* app = nullptr;
         std::shared_ptr<ScriptedAccount> account = std::make_shared<ScriptedAccount>();
@@ -129,5 +133,5 @@ private:
         });
     }
 
-    unsigned next_ = 0;
+    unsigned next_;
 };

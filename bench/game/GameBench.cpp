@@ -29,7 +29,7 @@ double Percentile(std::vector<double> values, double fraction) {
 /// Two firing players holding off a fight of a set size, the host's frames timed.
 class HeldFight {
 public:
-    explicit HeldFight(int enemies) : enemies_(enemies) {
+    HeldFight(int enemies, unsigned order) : fight_(order), enemies_(enemies) {
         fight_.Add();
         fight_.Add();
         if (!fight_.Start()) {
@@ -43,7 +43,7 @@ public:
     }
 
     /// Plays `count` frames; with `timed`, the host's, in milliseconds, go into `times`.
-    void Play(int count, bool timed) {
+    void Play(int count, bool timed, std::vector<double>& times) {
         const TestApp* host = fight_.players.front()->app;
         for (int frame = 0; frame < count; ++frame) {
             fight_.Hold(enemies_);
@@ -56,8 +56,6 @@ public:
             }
         }
     }
-
-    std::vector<double> times;
 
 private:
     Fight fight_;
@@ -159,23 +157,27 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     auto wanted = [&](const char* name) { return std::string(name).rfind(only, 0) == 0; };
     if (wanted("frame_100") || wanted("growth")) {
-        // Twenty seconds of the fight of 100 and ten of the fight of 400, after three seconds each to drop in
-        // and close up. Both are held at once and played in turns, a third of a second of the one, a sixth
-        // of the other, so that the machine's speed, which drifts from one second to the next, weighs on
-        // both fights alike and not on their ratio.
-        HeldFight hundred(100);
-        std::optional<HeldFight> four;
-        if (wanted("growth")) four.emplace(400);
-        hundred.Play(3 * 60, false);
-        if (four) four->Play(3 * 60, false);
-        for (int turn = 0; turn < 60; ++turn) {
-            hundred.Play(20, true);
-            if (four) four->Play(10, true);
+        // Three fights of each size, their enemies dropping in in other orders, so that the figures are the
+        // game's and not one fight's: each twenty seconds with 100 enemies and ten with 400, after three
+        // seconds to drop in and close up. A fight of each size is held at once and the two are played in
+        // turns, a third of a second of the one, a sixth of the other, so that the machine's speed, which
+        // drifts from one second to the next, weighs on both alike and not on their ratio.
+        std::vector<double> hundreds, fours;
+        for (unsigned order = 0; order < 3; ++order) {
+            HeldFight hundred(100, order);
+            std::optional<HeldFight> four;
+            if (wanted("growth")) four.emplace(400, order);
+            hundred.Play(3 * 60, false, hundreds);
+            if (four) four->Play(3 * 60, false, fours);
+            for (int turn = 0; turn < 60; ++turn) {
+                hundred.Play(20, true, hundreds);
+                if (four) four->Play(10, true, fours);
+            }
         }
-        const double median = Percentile(hundred.times, 0.5);
+        const double median = Percentile(hundreds, 0.5);
         std::printf("frame_100_ms %.3f\n", median);
-        std::printf("frame_100_p99_ms %.3f\n", Percentile(hundred.times, 0.99));
-        if (four) std::printf("growth_400_over_100 %.2f\n", Percentile(four->times, 0.5) / median);
+        std::printf("frame_100_p99_ms %.3f\n", Percentile(hundreds, 0.99));
+        if (!fours.empty()) std::printf("growth_400_over_100 %.2f\n", Percentile(fours, 0.5) / median);
         std::fflush(stdout);
     }
     if (wanted("client")) std::printf("client_kb_per_s %.2f\n", ClientKilobytesPerSecond());

@@ -231,8 +231,13 @@ private:
     }
 
     /// Starts back along the route toward the point nearest to `target` from which it can be seen, when that point
-    /// lies behind.
+    /// lies behind. A target nearer to the route ahead than behind (one waiting in a corner of the area ahead,
+    /// out of sight of the way in) is left to the route, which leads there.
     void Hunt(Vector3 target, LayerMask walls) {
+        std::size_t closest = 0;
+        for (std::size_t i = 1; i < route.size(); ++i)
+            if (Flat(route[i] - target) < Flat(route[closest] - target)) closest = i;
+        if (closest >= next_) return;
         std::size_t best = next_;
         float nearest = Math::Infinity;
         for (std::size_t i = 0; i <= next_; ++i) {

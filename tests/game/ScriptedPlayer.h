@@ -66,7 +66,10 @@ public:
         } else if (fights && !enemy && !fallen && sinceSeen_ > 5) {
             if (auto* hidden = NearestEnemy(at, 60, 0)) sought = hidden->Object().Position();
         }
-        if (enemy || !sought || next_ >= route.size() || (hunting_ && huntTo_ >= next_)) {
+        // Sought from behind for long, in vain: one nearer the route ahead than behind (waiting in a far corner of
+        // the area ahead, out of sight of the way in) is left to the route, which leads there.
+        const bool ahead = sought && sinceSeen_ > 20 && Ahead(*sought);
+        if (enemy || !sought || ahead || next_ >= route.size() || (hunting_ && huntTo_ >= next_)) {
             if (hunting_) resume_ = std::min(back_, next_);  // on along the route again
             hunting_ = false;
         } else if (!hunting_) {
@@ -230,14 +233,17 @@ private:
         return way_;
     }
 
-    /// Starts back along the route toward the point nearest to `target` from which it can be seen, when that point
-    /// lies behind. A target nearer to the route ahead than behind (one waiting in a corner of the area ahead,
-    /// out of sight of the way in) is left to the route, which leads there.
-    void Hunt(Vector3 target, LayerMask walls) {
+    /// Whether the route point nearest to `target` is still to come.
+    bool Ahead(Vector3 target) const {
         std::size_t closest = 0;
         for (std::size_t i = 1; i < route.size(); ++i)
             if (Flat(route[i] - target) < Flat(route[closest] - target)) closest = i;
-        if (closest >= next_) return;
+        return closest >= next_;
+    }
+
+    /// Starts back along the route toward the point nearest to `target` from which it can be seen, when that point
+    /// lies behind.
+    void Hunt(Vector3 target, LayerMask walls) {
         std::size_t best = next_;
         float nearest = Math::Infinity;
         for (std::size_t i = 0; i <= next_; ++i) {
